@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   the unit tests (CTest), the same tests under AddressSanitizer + UBSan, the fuzz targets for a
+#   bounded time, the web interface's unit tests and the end-to-end tests on the real window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash scripts/deps.sh
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "build (warnings are errors)"
+cmake -S . -B build/test -G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_TESTS=ON >/dev/null
+cmake --build build/test -j "$jobs"
+
+step "unit tests"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_WERROR=ON -DBRINVEX_SANITIZE=ON \
+  -DBRINVEX_WEB=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+step "fuzz targets"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
+  -DBRINVEX_TESTS=OFF -DBRINVEX_WEB=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs"
+fuzz_seconds=${FUZZ_SECONDS:-60}
+shopt -s nullglob
+for f in build/fuzz/fuzz/*_fuzz; do
+  echo "fuzzing $(basename "$f") for ${fuzz_seconds}s"
+  corpus=$(mktemp -d)
+  seeds="$root/fuzz/corpus/$(basename "$f")"
+  [[ -d $seeds ]] || seeds=""
+  "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
+  rm -rf "$corpus"
+done
+
+if [[ -f web/package.json ]]; then
+  step "web unit tests"
+  (cd web && npm ci --no-audit --no-fund && npx vitest run)
+fi
+
+if [[ -f tests/e2e/package.json ]]; then
+  step "end-to-end tests"
+  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test)
+fi
