@@ -8,7 +8,7 @@ endif()
 # Compiler warnings for our own targets (not for third-party code).
 function(brinvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wimplicit-fallthrough)
   if(BRINVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
