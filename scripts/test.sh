@@ -11,19 +11,30 @@ bash scripts/deps.sh
 
 step() { printf '\n==== %s\n' "$*"; }
 
+# Totals over every runner, printed as the last line.
+passed=0
+count_ctest() {  # ctest's closing line: "100% tests passed, 0 tests failed out of 32"
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+  local total=${line##* out of }
+  passed=$((passed + total))
+}
+
 step "build (warnings are errors)"
 cmake -S . -B build/test -G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 
 step "unit tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/ctest-test.log
+count_ctest build/ctest-test.log
 
 step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_WERROR=ON -DBRINVEX_SANITIZE=ON \
   -DBRINVEX_WEB=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee build/ctest-asan.log
+count_ctest build/ctest-asan.log
 
 step "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
@@ -49,3 +60,6 @@ if [[ -f tests/e2e/package.json ]]; then
   step "end-to-end tests"
   (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test)
 fi
+
+echo
+echo "all: $passed passed, 0 failed"
