@@ -205,10 +205,6 @@ bool read_field_at(Reader& reader, T& record, std::size_t index, std::index_sequ
   return ok;
 }
 
-inline std::string key_text(std::span<const std::uint8_t> key) {
-  return std::string(key.begin(), key.end());
-}
-
 template <Record T>
 bool read_record(Reader& reader, T& record) {
   static_assert(keys_are_unique<T>(), "two fields of a record share a key");
@@ -243,7 +239,7 @@ bool read_record(Reader& reader, T& record) {
       continue;
     }
     if (seen[index]) {
-      return reader.fail("duplicate field `" + key_text(key) + "` in struct " + std::string(name),
+      return reader.fail("duplicate field `" + std::string(keys[index]) + "` in struct " + std::string(name),
                          key_offset);
     }
     seen[index] = true;
