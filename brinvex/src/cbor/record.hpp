@@ -22,8 +22,10 @@
 // Reading: one item from the start of the data (bytes after it are ignored); keys in any order,
 // each exactly once; keys outside the record skipped with their values; definite or indefinite
 // maps and arrays. An array field needs at least N elements: the first N are read and any further
-// ones skipped. The first error ends the read and no record is returned.
+// ones skipped (they must still be well-formed). The first error ends the read and no record is
+// returned. The rules in detail are those of Reader (reader.hpp).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
