@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "brinvex/src/cbor/utf8.hpp"
+#include "brinvex/src/utf8.hpp"
 
 namespace brinvex::cbor {
 
@@ -179,7 +179,7 @@ bool Reader::read_key(std::span<const std::uint8_t>& key) {
     return fail("key longer than " + std::to_string(max_key_length) + " bytes", head.offset);
   }
   if (!take(head.argument, key)) return false;
-  if (head.major == Major::TextString && !is_valid_utf8(key)) {
+  if (head.major == Major::TextString && find_utf8_fault(key)) {
     return fail("key is not valid UTF-8", head.offset);
   }
   return true;
@@ -269,7 +269,7 @@ bool Reader::skip_content(const Head& head) {
 
 bool Reader::skip_string(const Head& head) {
   auto check = [&](const Head& piece, std::span<const std::uint8_t> bytes) {
-    if (piece.major == Major::TextString && !is_valid_utf8(bytes)) {
+    if (piece.major == Major::TextString && find_utf8_fault(bytes)) {
       return fail("text string is not valid UTF-8", piece.offset);
     }
     return true;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "brinvex/src/cbor/utf8.hpp"
+#include "brinvex/src/utf8.hpp"
 #include "brinvex/tests/cbor_test_bytes.hpp"
 
 namespace {
 
-TEST(CborUtf8, StrictValidation) {
+TEST(Utf8, StrictValidation) {
   const struct {
     const char* bytes;
     bool valid;
@@ -37,7 +37,7 @@ TEST(CborUtf8, StrictValidation) {
       {"E1 80 41", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(brinvex::cbor::is_valid_utf8(cbor_test::hex(c.bytes)), c.valid) << c.bytes;
+    EXPECT_EQ(!brinvex::find_utf8_fault(cbor_test::hex(c.bytes)).has_value(), c.valid) << c.bytes;
   }
 }
 
