@@ -149,6 +149,14 @@ TEST(JsonReader, TextMustBeOneValueWithBlanksAround) {
     }
 }
 
+TEST(JsonReader, DeeplyNestedUnknownValueIsPassedOver) {
+    const std::size_t depth = 100000;
+    const std::string input =
+        R"({"x":)" + std::string(depth, '[') + std::string(depth, ']') + R"(,"red":1,"green":2,"blue":3})";
+    EXPECT_EQ(json::read_text<Rgb>(input), (Rgb{1, 2, 3}));
+    EXPECT_EQ(json::read_value<Rgb>(Json::parse(input)), (Rgb{1, 2, 3}));
+}
+
 TEST(JsonReader, ValueKindsAndTheirExpectations) {
     const std::vector<std::pair<ErrorCase, std::string>> cases = {
         {{"65536", "invalid value: integer `65536`, expected u16"}, "u16"},
