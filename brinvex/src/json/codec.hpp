@@ -5,10 +5,14 @@
 //     static void write(std::string& out, const T& value);           // appends compact JSON
 //     template <Dom J>
 //     static Result<T, std::string> read(const J& value, const ReadContext& context);
-// This header gives them for the integers, bool, float, std::string, std::optional, std::array,
-// std::vector and every Record (brinvex/src/fields.hpp). A type with its own JSON form specialises
-// Codec in a header of its own (as brinvex/src/json/key_codecs.hpp does for KeyCode and KeyValue);
-// a type with no Codec fails to compile where it is used.
+// `read` takes either parsed form (Dom, below) and answers the value or the reader's failure
+// text (brinvex/src/json/texts.hpp). This header gives Codec for the integers, bool, float,
+// std::string, std::optional, std::array, std::vector and every Record (brinvex/src/fields.hpp).
+// A type with a JSON form of its own specialises Codec in a header of its own, defining `read`
+// there or in a .cpp file with explicit instantiations for both Dom types (as
+// brinvex/src/json/key_codecs.cpp does for KeyCode and KeyValue); the helpers read_unsigned,
+// read_signed and describe below give the integer rules and the "what was found" texts. A type
+// without a Codec fails to compile where it is written or read.
 
 #include <array>
 #include <concepts>
