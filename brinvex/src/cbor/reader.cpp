@@ -121,36 +121,18 @@ bool Reader::read_bignum(std::uint64_t max, std::uint64_t& value) {
   }
   std::uint64_t result = 0;
   bool out_of_range = false;
-  auto add = [&](std::span<const std::uint8_t> bytes) {
+  auto add = [&](const Head&, std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t b : bytes) {
-      if (out_of_range) return;
+      if (out_of_range) break;
       if (b > max || result > (max - b) / 256) {
         out_of_range = true;
-        return;
+        break;
       }
       result = result * 256 + b;
     }
+    return true;
   };
-  std::span<const std::uint8_t> bytes;
-  if (!head.indefinite) {
-    if (!take(head.argument, bytes)) return false;
-    add(bytes);
-  } else {
-    for (;;) {
-      if (pos_ >= data_.size()) return fail("unexpected end of data", pos_);
-      if (data_[pos_] == break_byte) {
-        ++pos_;
-        break;
-      }
-      Head chunk;
-      if (!read_head(chunk)) return false;
-      if (chunk.major != Major::ByteString || chunk.indefinite) {
-        return fail("malformed byte string chunk: " + describe(chunk), chunk.offset);
-      }
-      if (!take(chunk.argument, bytes)) return false;
-      add(bytes);
-    }
-  }
+  if (!for_each_piece(head, add)) return false;
   if (out_of_range) {
     return fail("bignum out of range (at most " + std::to_string(max) + ")", head.offset);
   }
@@ -187,39 +169,21 @@ bool Reader::read_key(std::span<const std::uint8_t>& key) {
 
 bool Reader::read_byte_string_prefix(const Head& head, std::span<std::uint8_t> out) {
   std::uint64_t total = 0;
-  auto copy = [&](std::span<const std::uint8_t> bytes) {
+  auto copy = [&](const Head&, std::span<const std::uint8_t> bytes) {
     if (total < out.size()) {
       const std::size_t wanted = out.size() - static_cast<std::size_t>(total);
       const std::size_t n = std::min(wanted, bytes.size());
       std::copy_n(bytes.begin(), n, out.begin() + static_cast<std::ptrdiff_t>(total));
     }
     total += bytes.size();
-  };
-  std::span<const std::uint8_t> bytes;
-  if (!head.indefinite) {
-    if (head.argument < out.size()) {
-      return fail("byte string of " + std::to_string(head.argument) + " bytes, expected at least " +
-                      std::to_string(out.size()),
-                  head.offset);
-    }
-    if (!take(head.argument, bytes)) return false;
-    copy(bytes);
     return true;
+  };
+  if (!head.indefinite && head.argument < out.size()) {
+    return fail("byte string of " + std::to_string(head.argument) + " bytes, expected at least " +
+                    std::to_string(out.size()),
+                head.offset);
   }
-  for (;;) {
-    if (pos_ >= data_.size()) return fail("unexpected end of data", pos_);
-    if (data_[pos_] == break_byte) {
-      ++pos_;
-      break;
-    }
-    Head chunk;
-    if (!read_head(chunk)) return false;
-    if (chunk.major != Major::ByteString || chunk.indefinite) {
-      return fail("malformed byte string chunk: " + describe(chunk), chunk.offset);
-    }
-    if (!take(chunk.argument, bytes)) return false;
-    copy(bytes);
-  }
+  if (!for_each_piece(head, copy)) return false;
   if (total < out.size()) {
     return fail("byte string of " + std::to_string(total) + " bytes, expected at least " +
                     std::to_string(out.size()),
@@ -274,8 +238,13 @@ bool Reader::skip_string(const Head& head) {
     }
     return true;
   };
+  return for_each_piece(head, check);
+}
+
+template <class Fn>
+bool Reader::for_each_piece(const Head& head, Fn&& fn) {
   std::span<const std::uint8_t> bytes;
-  if (!head.indefinite) return take(head.argument, bytes) && check(head, bytes);
+  if (!head.indefinite) return take(head.argument, bytes) && fn(head, bytes);
   for (;;) {
     if (pos_ >= data_.size()) return fail("unexpected end of data", pos_);
     if (data_[pos_] == break_byte) {
@@ -287,7 +256,7 @@ bool Reader::skip_string(const Head& head) {
     if (chunk.major != head.major || chunk.indefinite) {
       return fail("malformed " + describe(head) + " chunk: " + describe(chunk), chunk.offset);
     }
-    if (!take(chunk.argument, bytes) || !check(chunk, bytes)) return false;
+    if (!take(chunk.argument, bytes) || !fn(chunk, bytes)) return false;
   }
 }
 

@@ -81,6 +81,10 @@ class Reader {
   bool take(std::uint64_t length, std::span<const std::uint8_t>& bytes);
   bool skip_content(const Head& head);
   bool skip_string(const Head& head);
+  // Calls fn(piece_head, bytes) for the string whose head was read: once for a definite string, once
+  // per chunk of an indefinite one (each chunk a definite string of the same major type).
+  template <class Fn>
+  bool for_each_piece(const Head& head, Fn&& fn);
   bool read_bignum(std::uint64_t max, std::uint64_t& value);
 
   std::span<const std::uint8_t> data_;
