@@ -289,7 +289,9 @@ private:
         T out{};
         std::array<bool, count> seen{};
         std::string error;
-        for (const auto& [key, item] : value.template get_ref<const typename J::object_t&>()) {
+        for (const auto& entry : value.template get_ref<const typename J::object_t&>()) {
+            const auto& key = entry.first;
+            const auto& item = entry.second;  // named, not a structured binding: clang 14 cannot capture those
             bool ok = true;
             visit_field_named<T>(key, [&](const auto& f, std::size_t index) {
                 if (seen[index]) {
