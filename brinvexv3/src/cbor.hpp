@@ -21,7 +21,7 @@ using brinvex::cbor::Bytes;
 using brinvex::cbor::Error;
 
 inline constexpr std::size_t kSocdSlots = 5;
-// Per layer the tags of the seven keys, then their codes: see brinvexv3/src/conversions.hpp.
+// The binding table of seven keys on three layers; brinvexv3/src/conversions.hpp gives its layout.
 inline constexpr std::size_t kKeymapSize = 2 * kBoundKeyCount * kLayerCount;
 
 struct KeyRTConfig {

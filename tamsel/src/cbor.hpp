@@ -22,7 +22,7 @@ using brinvex::cbor::Error;
 using brinvex::Result;
 
 inline constexpr std::size_t kSocdSlots = 5;
-// Tags of both layers, then codes: see tamsel/src/conversions.hpp for the layout.
+// The binding table of both layers; tamsel/src/conversions.hpp gives its layout.
 inline constexpr std::size_t kKeymapSize = 4 * kKeyCount;
 
 struct KeyRTConfig {
