@@ -12,6 +12,8 @@
 
 #include "brinvex/src/cbor/record.hpp"
 #include "brinvex/tests/cbor_test_records.hpp"
+#include "brinvexv3/src/cbor.hpp"
+#include "tamsel/src/cbor.hpp"
 
 namespace {
 
@@ -40,7 +42,8 @@ void check_all(std::span<const std::uint8_t> data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  check_all<cbor_test::KeyRTConfig, cbor_test::SOCDPairConfig, cbor_test::Device>(
+  check_all<cbor_test::KeyRTConfig, cbor_test::SOCDPairConfig, cbor_test::Device, tamsel::cbor::KeyRTConfig,
+            tamsel::cbor::SOCDPairConfig, tamsel::cbor::Device, tamsel::cbor::DeviceOld, brinvexv3::cbor::Device>(
       std::span<const std::uint8_t>(data, size));
   return 0;
 }
