@@ -328,6 +328,7 @@ void Bus::detach_all() {
   }
   units_.clear();
   events_.clear();
+  counters_.clear();  // with nothing attached, ids start again at 1
 }
 
 void Bus::remove_later(std::uint64_t unit_key) {

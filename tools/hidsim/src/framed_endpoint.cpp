@@ -27,7 +27,8 @@ void FramedEndpoint::receive(const OutputReport& report, Port& port) {
 
 void FramedEndpoint::on_packet(const Packet& packet, Port& port) {
   if (replies_.pending()) {
-    const bool is_ack_shape = packet.data.size() == 1 && (packet.id == replies_.reply_id() || packet.id == id_ok);
+    // Ids 0 to 3 (Null, Ok, Bad, Ping) with one data byte can only be meant as an acknowledgement.
+    const bool is_ack_shape = packet.data.size() == 1 && (packet.id == replies_.reply_id() || packet.id <= id_ping);
     if (packet.id == replies_.reply_id() && packet.data.size() == 1 &&
         packet.data[0] == replies_.expected_counter()) {
       port.send(replies_.next());
