@@ -223,9 +223,9 @@ Bus& Bus::get() {
   static Bus* const bus = [] {
     auto* made = new Bus();
     std::lock_guard lock(made->mutex);
-    if (const char* trace = std::getenv("HIDSIM_TRACE"); trace != nullptr && *trace != '\0') {
-      if (!made->trace.open(trace)) {
-        std::fprintf(stderr, "hidsim: cannot write the trace file %s\n", trace);
+    if (const char* trace_path = std::getenv("HIDSIM_TRACE"); trace_path != nullptr && *trace_path != '\0') {
+      if (!made->trace.open(trace_path)) {
+        std::fprintf(stderr, "hidsim: cannot write the trace file %s\n", trace_path);
       }
     }
     const char* devices = std::getenv("HIDSIM_DEVICES");

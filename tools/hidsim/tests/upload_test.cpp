@@ -76,7 +76,7 @@ TEST_F(UploadTest, BootLoaderReportsFailedStepsAndWrongUse) {
   EXPECT_EQ(read(iap), failed);
 
   hidsim::clear_violations();
-  write(iap, chunk(0x82, image, 120));  // out of order
+  write(iap, chunk(0x82, Bytes(180, 0xAB), 120));  // out of order
   read(iap);
   write(iap, report({0x03, 0x00, 0x00}));  // a framed ping is no boot-loader command
   EXPECT_TRUE(read(iap, 50).empty());
