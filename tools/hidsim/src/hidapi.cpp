@@ -99,6 +99,12 @@ int read_report(hid_device* dev, unsigned char* data, size_t length, int millise
       bus.violation(path, "hid_close while a read was waiting on the handle");
       return -1;
     }
+    // As on hidraw: a read with a time-out polls first and fails on a device that left, a waiting
+    // read still gets what was queued before it left.
+    if (milliseconds >= 0 && !handle->node->present()) {
+      handle->error = L"the device is no longer attached";
+      return -1;
+    }
     if (!handle->queue.empty()) {
       const auto report = handle->queue.front();
       handle->queue.pop_front();

@@ -11,6 +11,7 @@
 namespace {
 
 std::string socket_path() { return ::testing::TempDir() + "hidsim_ctl_test." + std::to_string(::getpid()); }
+std::string trace_path() { return ::testing::TempDir() + "hidsim_ctl_trace." + std::to_string(::getpid()); }
 
 // The library reads its environment when it is first used, so the socket is named before that.
 class CtlTest : public ::testing::Test {
@@ -18,9 +19,13 @@ class CtlTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ::setenv("HIDSIM_CONTROL", socket_path().c_str(), 1);
     ::setenv("HIDSIM_DEVICES", "4k", 1);
+    ::setenv("HIDSIM_TRACE", trace_path().c_str(), 1);
     ASSERT_EQ(hid_init(), 0);
   }
-  static void TearDownTestSuite() { ::unlink(socket_path().c_str()); }
+  static void TearDownTestSuite() {
+    ::unlink(socket_path().c_str());
+    ::unlink(trace_path().c_str());
+  }
 
   // Runs hidsim-ctl with `args`; answers its exit status and output.
   static std::pair<int, std::string> ctl(const std::string& args) {
@@ -58,6 +63,33 @@ TEST_F(CtlTest, AttachesDetachesAndListsWhileTheProgramRuns) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out, "error: no device nothing\n");
   EXPECT_EQ(ctl("violations"), std::make_pair(0, std::string("0\n")));
+}
+
+TEST_F(CtlTest, TraceNamedInTheEnvironmentRecordsReportsAndEvents) {
+  EXPECT_EQ(ctl("attach v3+single").first, 0);
+  auto* list = hid_enumerate(0x5D3E, 0xFB02);
+  ASSERT_NE(list, nullptr);
+  const std::string path = list->path;
+  auto* dev = hid_open_path(list->path);
+  hid_free_enumeration(list);
+  ASSERT_NE(dev, nullptr);
+  unsigned char ping[65] = {0x00, 0x03};
+  ASSERT_EQ(hid_write(dev, ping, sizeof ping), 65);
+  unsigned char reply[64];
+  ASSERT_EQ(hid_read_timeout(dev, reply, sizeof reply, 1000), 64);
+  hid_close(dev);
+
+  std::FILE* file = std::fopen(trace_path().c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string trace;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+    trace += buffer;
+  }
+  std::fclose(file);
+  EXPECT_NE(trace.find(" E v3-1 attached as v3 at " + path), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" W " + path + " 00 03 00 00"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" R " + path + " 03 00 00"), std::string::npos) << trace;
 }
 
 TEST_F(CtlTest, WithoutASocketItSaysWhy) {

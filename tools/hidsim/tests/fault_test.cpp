@@ -22,11 +22,14 @@ TEST_F(FaultTest, VanishingDeviceLeavesInTheMiddleOfALongReply) {
   hidsim::inject_fault("4k", "vanish");
   EXPECT_EQ(exchange(dev, 0x03).first, 0x03);  // one-report replies are not affected
   write(dev, report({0x65, 0x00, 0x00}));
-  EXPECT_EQ(read(dev).size(), 64u);  // the first report still arrives
+  Bytes buffer(64);
+  // the first report still arrives to a waiting read; a read with a time-out sees the device gone
+  EXPECT_EQ(hid_read(dev, buffer.data(), buffer.size()), 64);
+  EXPECT_EQ(buffer[2], 151);
   const auto ack = report({0x01, 0x00, 0x01, 0x01});
   EXPECT_EQ(hid_write(dev, ack.data(), ack.size()), -1);
-  Bytes buffer(64);
   EXPECT_EQ(hid_read(dev, buffer.data(), buffer.size()), -1);
+  EXPECT_EQ(hid_read_timeout(dev, buffer.data(), buffer.size(), 10), -1);
   EXPECT_TRUE(wait_for_product(0xFE07, false));
   EXPECT_TRUE(hidsim::devices().empty());
   EXPECT_EQ(hidsim::violation_count(), 0u);
