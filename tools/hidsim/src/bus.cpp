@@ -53,6 +53,21 @@ DeviceSpec firmware_spec_of(const DeviceSpec& spec) {
   return firmware;
 }
 
+// A run that ends with violations says so, so that they are not missed without a trace.
+void report_violations_at_exit() {
+  auto& bus = Bus::get();
+  std::unique_lock lock(bus.mutex, std::try_to_lock);
+  if (!lock.owns_lock() || bus.violation_count() == 0) {
+    return;
+  }
+  std::fprintf(stderr, "hidsim: the host committed %zu protocol violation(s); the latest:\n",
+               bus.violation_count());
+  const auto& all = bus.violations();
+  for (auto it = all.size() > 5 ? all.end() - 5 : all.begin(); it != all.end(); ++it) {
+    std::fprintf(stderr, "hidsim:   %s\n", it->c_str());
+  }
+}
+
 }  // namespace
 
 // ---- Unit
@@ -239,6 +254,7 @@ Bus& Bus::get() {
     if (const char* control = std::getenv("HIDSIM_CONTROL"); control != nullptr && *control != '\0') {
       start_control_server(control);
     }
+    std::atexit(report_violations_at_exit);
     return made;
   }();
   return *bus;
