@@ -145,6 +145,7 @@ void Unit::transition(Transition transition) {
       bus_.schedule(key_, leave_delay, [](Unit& unit) { unit.unplug(); });
       bus_.schedule(key_, return_delay, [](Unit& unit) {
         unit.firmware()->reboot();
+        unit.present_as(unit.presenting());  // a new connection: no half-received frame survives
         unit.plug();
       });
       break;

@@ -44,7 +44,7 @@ bool same_user(int fd) {
 
 void serve(int listener) {
   while (true) {
-    const int fd = ::accept(listener, nullptr, nullptr);
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR) {
         continue;
