@@ -101,7 +101,8 @@ std::optional<std::size_t> BoardFirmware::part(const Packet& request, std::size_
     return std::nullopt;
   }
   if (request.data[0] >= parts) {
-    port.violation("request id " + std::to_string(request.id) + " for part " +
+    // a part the caller asked for, not a protocol mistake: refused, but no violation
+    port.note("request id " + std::to_string(request.id) + " for part " +
                    std::to_string(request.data[0]) + "; this device has " + std::to_string(parts));
     return std::nullopt;
   }
@@ -111,7 +112,7 @@ std::optional<std::size_t> BoardFirmware::part(const Packet& request, std::size_
 Packet BoardFirmware::calibrate(const Packet& request, Port& port) {
   for (const auto key : request.data) {
     if (key >= calibration_.size()) {
-      port.violation("calibration of key " + std::to_string(key) + ", which does not exist");
+      port.note("calibration of key " + std::to_string(key) + ", which does not exist, refused");
       return {id_bad, {}};
     }
   }

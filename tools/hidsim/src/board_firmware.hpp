@@ -21,8 +21,8 @@ class BoardFirmware : public Firmware {
   void reboot() override;
 
  private:
-  // The part number of a request for per-key data, or nothing (with a violation) when it is
-  // missing or outside `parts`.
+  // The part number of a request for per-key data, or nothing when it is missing (a violation)
+  // or outside `parts`.
   std::optional<std::size_t> part(const Packet& request, std::size_t parts, Port& port);
   Packet calibrate(const Packet& request, Port& port);
   Packet key_states(std::size_t first, std::size_t count, Clock::time_point now);

@@ -130,9 +130,10 @@ TEST_F(FirmwareTest, BoardLiveReadsAnswerPerPart) {
     EXPECT_EQ(reply.first, ok);
     EXPECT_EQ(reply.second.size(), c.size);
   }
-  EXPECT_EQ(exchange(kb, 11, {8}).first, bad);
-  EXPECT_EQ(exchange(kb, 51, {}).first, bad);
-  EXPECT_EQ(hidsim::violation_count(), 2u);
+  EXPECT_EQ(exchange(kb, 11, {8}).first, bad);  // no part 8: refused
+  EXPECT_EQ(hidsim::violation_count(), 0u);
+  EXPECT_EQ(exchange(kb, 51, {}).first, bad);  // no part number at all: a host mistake
+  EXPECT_EQ(hidsim::violation_count(), 1u);
 
   auto* v3 = open(0xFB02);
   const Case v3_cases[] = {{51, 0, 4}, {50, 0, 8}, {11, 0, 42}, {108, 0, 24}, {52, 0, 4}, {16, 0, 3}};
