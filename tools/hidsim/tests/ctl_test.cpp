@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <hidapi/hidapi.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +32,9 @@ class CtlTest : public ::testing::Test {
   static std::pair<int, std::string> ctl(const std::string& args) {
     const std::string command = std::string(HIDSIM_CTL_PATH) + " " + args + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      return {-1, "popen failed"};
+    }
     std::string out;
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -134,6 +135,36 @@ TEST_F(EnumerationTest, DeviceSpecsAreCheckedAndUnderstood) {
   EXPECT_EQ(devices[0].version, "0.2.0");
   EXPECT_EQ(devices[0].name, "BrinvexV3");
   EXPECT_EQ(devices[0].paths.size(), 1u);  // single: no keyboard interface
+}
+
+TEST_F(EnumerationTest, EnumerationAndHotPlugFromOtherThreadsLeaveAnExchangeAlone) {
+  hidsim::reset("kb");
+  auto* dev = open(0xFB01);
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      while (!stop) {
+        enumerate();
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    while (!stop) {
+      const auto id = hidsim::attach("4k");
+      hidsim::detach(id);
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    const auto [id, record] = exchange(dev, 0x64);
+    ASSERT_EQ(id, 0x01);
+    ASSERT_GT(record.size(), 1400u);
+  }
+  stop = true;
+  for (auto& t : threads) {
+    t.join();
+  }
+  EXPECT_EQ(hidsim::violation_count(), 0u);
 }
 
 TEST_F(EnumerationTest, TraceFileShowsTheExchange) {
