@@ -13,7 +13,7 @@ const std::uint8_t bad = 0x02;
 std::pair<std::uint8_t, Bytes> long_write(hid_device* dev, std::uint8_t id, const Bytes& data);
 
 TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
-  hidsim::reset("4k+fresh+cal=150");
+  hidsim::reset("4k+fresh+cal=400");
   auto* dev = open(0xFE07);
   EXPECT_EQ(exchange(dev, 16), std::make_pair(ok, Bytes{0, 0, 0, 1}));
   EXPECT_EQ(exchange(dev, 104).first, ok);  // SaveKeyConfig
@@ -28,7 +28,7 @@ TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
     EXPECT_EQ(live[8 * k + 7], 2) << "key " << k << " should be calibrating";
   }
   EXPECT_EQ(exchange(dev, 16).second[2], 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{1, 1, 1, 1}));
   EXPECT_EQ(exchange(dev, 13).first, ok);  // SetMiddlePoint
 
@@ -144,7 +144,7 @@ TEST_F(FirmwareTest, BoardLiveReadsAnswerPerPart) {
 }
 
 TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
-  hidsim::reset("kb+cal=150");
+  hidsim::reset("kb+cal=400");
   auto* kb = open(0xFB01);
   EXPECT_EQ(exchange(kb, 109).first, ok);  // ClearHallConfig: nothing calibrated
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 0, 1}));
@@ -156,7 +156,7 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
   EXPECT_EQ(states[3], 2);
   EXPECT_EQ(states[17], 2);
   EXPECT_NE(states[4], 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto flags = exchange(kb, 52, {0}).second;
   EXPECT_EQ(flags[3], 1);
   EXPECT_EQ(flags[17], 1);
@@ -168,7 +168,7 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
     all[k] = k;
   }
   EXPECT_EQ(long_write(kb, 9, all).first, ok);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 1, 1}));
   const auto range = exchange(kb, 108, {0}).second;
   EXPECT_GT((range[0] << 8) | range[1], (range[2] << 8) | range[3]);  // adc_max above adc_min
