@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calibration.hpp"
+#include "device_spec.hpp"
+#include "firmware.hpp"
+#include "stored_record.hpp"
+
+namespace hidsim {
+
+// Firmware of the 64-key keyboard and the v3 pad: board packet-id set, one key record, live
+// values fetched in parts. A keyboard on firmware 0.1.2 keeps the older record without SOCD fields.
+class BoardFirmware : public Firmware {
+ public:
+  BoardFirmware(const DeviceSpec& spec, Clock::time_point started);
+
+  Packet handle(const Packet& request, Port& port) override;
+  void corrupt_records() override;
+  void reboot() override;
+
+ private:
+  // The part number of a request for per-key data, or nothing when it is missing (a violation)
+  // or outside `parts`.
+  std::optional<std::size_t> part(const Packet& request, std::size_t parts, Port& port);
+  Packet calibrate(const Packet& request, Port& port);
+  Packet key_states(std::size_t first, std::size_t count, Clock::time_point now);
+  Packet key_values(std::size_t first, std::size_t count, Clock::time_point now);
+  Packet debug_records(std::size_t first, Clock::time_point now);
+  Packet hall_ranges(std::size_t first, std::size_t count, Clock::time_point now);
+  Packet calibration_flags(std::size_t first, std::size_t count, Clock::time_point now);
+
+  bool keyboard_;
+  bool old_form_;
+  std::string version_;
+  StoredRecord key_;
+  Calibration calibration_;
+  Clock::time_point started_;
+};
+
+}  // namespace hidsim

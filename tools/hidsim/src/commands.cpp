@@ -1,0 +1,145 @@
+#include "commands.hpp"
+
+#include <charconv>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "bus.hpp"
+
+namespace hidsim {
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r' || line[pos] == '\n')) {
+      ++pos;
+    }
+    const auto start = pos;
+    while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t' && line[pos] != '\r' && line[pos] != '\n') {
+      ++pos;
+    }
+    if (pos > start) {
+      out.push_back(line.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
+std::string narrow(const std::wstring& text) {
+  std::string out;
+  for (const auto c : text) {
+    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  return out;
+}
+
+std::string describe(const Unit& unit) {
+  const auto& info = family_info(unit.presenting());
+  char pid[8];
+  std::snprintf(pid, sizeof pid, "%04x", info.product_id);
+  std::string line = unit.id() + " " + std::string(info.tag) + " " + pid + " " + unit.version();
+  const auto serial = narrow(unit.serial());
+  line += " " + (serial.empty() ? std::string("-") : serial);
+  if (unit.nodes().empty()) {
+    line += " (off the bus)";
+  }
+  for (const auto& node : unit.nodes()) {
+    line += " " + node->path;
+  }
+  return line;
+}
+
+}  // namespace
+
+void apply_fault(Bus& bus, std::string_view target, std::string_view fault) {
+  auto* unit = bus.find(target);
+  if (unit == nullptr) {
+    throw std::invalid_argument("no device " + std::string(target));
+  }
+  auto& faults = unit->faults();
+  if (fault == "silent") {
+    faults.silent = true;
+  } else if (fault == "vanish") {
+    faults.vanish = true;
+  } else if (fault == "wrong-id" || fault.starts_with("wrong-id=")) {
+    unsigned id = 2;
+    if (fault.size() > 9) {
+      const auto value = fault.substr(9);
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
+      if (ec != std::errc{} || end != value.data() + value.size() || id > 255) {
+        throw std::invalid_argument("wrong-id takes a packet id from 0 to 255");
+      }
+    }
+    faults.wrong_id = static_cast<std::uint8_t>(id);
+  } else if (fault == "bad-cbor") {
+    if (family_info(unit->spec().family).boot_loader && unit->spec().family == unit->presenting()) {
+      throw std::invalid_argument("a boot loader keeps no records");
+    }
+    unit->firmware()->corrupt_records();
+  } else if (fault == "none") {
+    faults = Faults{};
+  } else {
+    throw std::invalid_argument("unknown fault '" + std::string(fault) +
+                                "' (known: silent, vanish, wrong-id[=N], bad-cbor, none)");
+  }
+  bus.trace.line('E', unit->id(), "fault " + std::string(fault));
+}
+
+std::string run_command(Bus& bus, std::string_view line) {
+  const auto args = words(line);
+  std::lock_guard lock(bus.mutex);
+  bus.tick();
+  try {
+    if (args.empty() || args[0] == "help") {
+      return std::string(command_help);
+    }
+    if (args[0] == "list" && args.size() == 1) {
+      std::string out;
+      for (const auto& unit : bus.units()) {
+        out += describe(*unit) + "\n";
+      }
+      return out;
+    }
+    if (args[0] == "attach" && args.size() == 2) {
+      std::string out;
+      for (const auto& spec : parse_device_list(args[1])) {
+        out += describe(bus.attach(spec)) + "\n";
+      }
+      return out;
+    }
+    if (args[0] == "detach" && args.size() == 2) {
+      if (args[1] == "all") {
+        bus.detach_all();
+        return "ok\n";
+      }
+      return bus.detach(args[1]) ? "ok\n" : "error: no device " + std::string(args[1]) + "\n";
+    }
+    if (args[0] == "fault" && args.size() == 3) {
+      apply_fault(bus, args[1], args[2]);
+      return "ok\n";
+    }
+    if (args[0] == "violations" && args.size() == 1) {
+      std::string out = std::to_string(bus.violation_count()) + "\n";
+      for (const auto& v : bus.violations()) {
+        out += v + "\n";
+      }
+      return out;
+    }
+    if (args[0] == "clear-violations" && args.size() == 1) {
+      bus.clear_violations();
+      return "ok\n";
+    }
+    if (args[0] == "trace" && args.size() == 2) {
+      const std::string path = args[1] == "off" ? std::string() : std::string(args[1]);
+      return bus.trace.open(path) ? "ok\n" : "error: cannot write " + path + "\n";
+    }
+  } catch (const std::invalid_argument& e) {
+    return std::string("error: ") + e.what() + "\n";
+  }
+  return "error: unknown command; " + std::string(command_help);
+}
+
+}  // namespace hidsim

@@ -1,0 +1,131 @@
+#include "pad_firmware.hpp"
+
+#include <cmath>
+
+#include "live_keys.hpp"
+#include "wire.hpp"
+
+namespace hidsim {
+namespace {
+
+std::size_t hall_keys(Family family) { return family == Family::Pad4k ? 4 : 3; }
+
+}  // namespace
+
+PadFirmware::PadFirmware(const DeviceSpec& spec, Clock::time_point started)
+    : family_(spec.family), version_(spec.version),
+      key_(default_key_record(spec.family, false), !spec.fresh),
+      light_(default_light_record(spec.family), !spec.fresh),
+      calibration_(hall_keys(spec.family), !spec.fresh, spec.calibration), started_(started) {}
+
+Packet PadFirmware::handle(const Packet& request, Port& port) {
+  const auto now = port.now();
+  switch (request.id) {
+    case 3:  // Ping
+      return {id_ping, {}};
+    case 8:  // GetDeviceName
+      return ok_text(family_info(family_).device_name);
+    case 7:  // GetFirmwareVersion
+      return ok_text(version_);
+    case 16:  // GetStatus
+      return status(now);
+    case 11:  // Debug
+      return live_values(now);
+    case 100:  // GetKeyConfig
+      return {id_ok, key_.current};
+    case 101:  // GetLightConfig
+      return {id_ok, light_.current};
+    case 102:  // SetKeyConfig
+      return write_record(request, false, port);
+    case 103:  // SetLightConfig
+      return write_record(request, true, port);
+    case 104:  // SaveKeyConfig
+      key_.save();
+      return {id_ok, {}};
+    case 105:  // SaveLightConfig
+      light_.save();
+      return {id_ok, {}};
+    case 106:  // ClearKeyConfig
+      key_.clear();
+      return {id_ok, {}};
+    case 107:  // ClearLightConfig
+      light_.clear();
+      return {id_ok, {}};
+    case 109:  // ClearHallConfig
+      calibration_.clear();
+      return {id_ok, {}};
+    case 13:  // SetMiddlePoint
+      return {id_ok, {}};
+    case 9:  // CalibrationKey: the pads calibrate all their Hall keys at once
+      calibration_.start_all(now);
+      return {id_ok, {}};
+    case 10:  // EraseFirmware
+      port.transition(Transition::EnterBootLoader);
+      return {id_ok, {}};
+    case 15:  // Reset
+      port.transition(Transition::Reset);
+      return {id_ok, {}};
+    default:
+      port.violation("request id " + std::to_string(request.id) + " is no request of this pad");
+      return {id_bad, {}};
+  }
+}
+
+Packet PadFirmware::status(Clock::time_point now) {
+  return {id_ok,
+          {flag(key_.stored), flag(light_.stored), flag(calibration_.all_calibrated(now)), flag(true)}};
+}
+
+Packet PadFirmware::live_values(Clock::time_point now) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_);
+  Packet reply{id_ok, {}};
+  for (std::size_t k = 0; k < calibration_.size(); ++k) {
+    const auto live = hall_key(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now));
+    put_u16(reply.data, live.adc);
+    put_u16(reply.data, live.linear);
+    if (family_ == Family::SeV21) {
+      // travel in half percent, key state in one byte
+      put_u16(reply.data, static_cast<std::uint16_t>(std::lround(live.travel * 200.0)));
+      reply.data.push_back(live.state);
+    } else {
+      put_u16(reply.data, static_cast<std::uint16_t>(std::lround(live.travel * 100.0)));
+      put_u16(reply.data, live.state);
+    }
+  }
+  if (family_ == Family::SeV2) {
+    put_u16(reply.data, plain_key_state(0, elapsed));
+  } else if (family_ == Family::SeV21) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      reply.data.push_back(plain_key_state(k, elapsed));
+    }
+  }
+  return reply;
+}
+
+Packet PadFirmware::write_record(const Packet& request, bool light, Port& port) {
+  const auto framing = family_ == Family::Pad4k ? WriteFraming::Plain : WriteFraming::Padded;
+  const auto family = family_;
+  auto record = light
+      ? take_record(request, framing, "SetLightConfig",
+                    [family](auto bytes) { return check_light_record(family, bytes); }, port)
+      : take_record(request, framing, "SetKeyConfig",
+                    [family](auto bytes) { return check_key_record(family, false, bytes); }, port);
+  if (!record) {
+    return {id_bad, {}};
+  }
+  (light ? light_ : key_).current = std::move(*record);
+  return {id_ok, {}};
+}
+
+void PadFirmware::corrupt_records() {
+  key_.corrupt();
+  light_.corrupt();
+}
+
+void PadFirmware::reboot() {
+  key_.reboot();
+  light_.reboot();
+  calibration_.interrupt();
+}
+
+}  // namespace hidsim

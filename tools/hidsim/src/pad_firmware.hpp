@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "calibration.hpp"
+#include "device_spec.hpp"
+#include "firmware.hpp"
+#include "stored_record.hpp"
+
+namespace hidsim {
+
+// Firmware of the three small pads (4-key, SE v2, SE v2.1): pad packet-id set, a key and a light
+// record, live values of every key in one Debug reply.
+class PadFirmware : public Firmware {
+ public:
+  PadFirmware(const DeviceSpec& spec, Clock::time_point started);
+
+  Packet handle(const Packet& request, Port& port) override;
+  void corrupt_records() override;
+  void reboot() override;
+
+ private:
+  Packet status(Clock::time_point now);
+  Packet live_values(Clock::time_point now);
+  Packet write_record(const Packet& request, bool light, Port& port);
+
+  Family family_;
+  std::string version_;
+  StoredRecord key_;
+  StoredRecord light_;
+  Calibration calibration_;
+  Clock::time_point started_;
+};
+
+}  // namespace hidsim
