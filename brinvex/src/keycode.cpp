@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include <fmt/format.h>
+#include "brinvex/src/json/texts.hpp"
 
 namespace brinvex {
 namespace {
@@ -53,7 +53,7 @@ std::optional<KeyCode> KeyCode::from_name(std::string_view name) {
 std::string_view KeyCode::name() const { return names[value_]; }
 
 std::string key_code_error(std::uint8_t byte) {
-    return fmt::format("invalid value: {}, expected one of: {}", byte, valid_codes_text());
+    return json::invalid_value(std::to_string(byte), "one of: " + valid_codes_text());
 }
 
 std::ostream& operator<<(std::ostream& out, KeyCode code) { return out << code.name(); }

@@ -8,18 +8,19 @@
 
 namespace brinvex::json {
 
-std::string describe(const Value& value) {
+template <Dom J>
+std::string describe(const J& value) {
     switch (value.type()) {
-        case Value::value_t::boolean: return found_boolean(value.get<bool>());
-        case Value::value_t::number_unsigned: return found_integer(value.get<std::uint64_t>());
-        case Value::value_t::number_integer: return found_integer(value.get<std::int64_t>());
-        case Value::value_t::number_float: return found_float(value.get<double>());
-        case Value::value_t::string: return found_string(value.get_ref<const std::string&>());
-        case Value::value_t::array: return std::string(found_sequence);
-        case Value::value_t::object: return std::string(found_map);
-        case Value::value_t::binary: return "byte array";
-        case Value::value_t::null:
-        case Value::value_t::discarded: break;
+        case nlohmann::detail::value_t::boolean: return found_boolean(value.template get<bool>());
+        case nlohmann::detail::value_t::number_unsigned: return found_integer(value.template get<std::uint64_t>());
+        case nlohmann::detail::value_t::number_integer: return found_integer(value.template get<std::int64_t>());
+        case nlohmann::detail::value_t::number_float: return found_float(value.template get<double>());
+        case nlohmann::detail::value_t::string: return found_string(value.template get_ref<const std::string&>());
+        case nlohmann::detail::value_t::array: return std::string(found_sequence);
+        case nlohmann::detail::value_t::object: return std::string(found_map);
+        case nlohmann::detail::value_t::binary: return "byte array";
+        case nlohmann::detail::value_t::null:
+        case nlohmann::detail::value_t::discarded: break;
     }
     return std::string(found_null);
 }
@@ -53,16 +54,17 @@ void write_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-Result<std::uint64_t, std::string> read_unsigned(const Value& value, std::uint64_t max, std::string_view expected) {
+template <Dom J>
+Result<std::uint64_t, std::string> read_unsigned(const J& value, std::uint64_t max, std::string_view expected) {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const auto v = value.template get<std::uint64_t>();
         if (v > max) {
             return make_unexpected(invalid_value(found_integer(v), expected));
         }
         return v;
     }
     if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
+        const auto v = value.template get<std::int64_t>();
         if (v < 0 || static_cast<std::uint64_t>(v) > max) {
             return make_unexpected(invalid_value(found_integer(v), expected));
         }
@@ -71,17 +73,18 @@ Result<std::uint64_t, std::string> read_unsigned(const Value& value, std::uint64
     return make_unexpected(invalid_type(describe(value), expected));
 }
 
-Result<std::int64_t, std::string> read_signed(const Value& value, std::int64_t min, std::int64_t max,
+template <Dom J>
+Result<std::int64_t, std::string> read_signed(const J& value, std::int64_t min, std::int64_t max,
                                               std::string_view expected) {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const auto v = value.template get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(max)) {
             return make_unexpected(invalid_value(found_integer(v), expected));
         }
         return static_cast<std::int64_t>(v);
     }
     if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
+        const auto v = value.template get<std::int64_t>();
         if (v < min || v > max) {
             return make_unexpected(invalid_value(found_integer(v), expected));
         }
@@ -92,31 +95,23 @@ Result<std::int64_t, std::string> read_signed(const Value& value, std::int64_t m
 
 void Codec<bool>::write(std::string& out, const bool& value) { out += value ? "true" : "false"; }
 
-Result<bool, std::string> Codec<bool>::read(const Value& value, const ReadContext&) {
-    if (!value.is_boolean()) {
-        return make_unexpected(invalid_type(describe(value), "a boolean"));
-    }
-    return value.get<bool>();
-}
 
 void Codec<float>::write(std::string& out, const float& value) {
     out += std::isfinite(value) ? shortest_text(value) : "null";
 }
 
-Result<float, std::string> Codec<float>::read(const Value& value, const ReadContext&) {
-    if (!value.is_number()) {
-        return make_unexpected(invalid_type(describe(value), "f32"));
-    }
-    return static_cast<float>(value.get<double>());
-}
 
 void Codec<std::string>::write(std::string& out, const std::string& value) { write_string(out, value); }
 
-Result<std::string, std::string> Codec<std::string>::read(const Value& value, const ReadContext&) {
-    if (!value.is_string()) {
-        return make_unexpected(invalid_type(describe(value), "a string"));
-    }
-    return value.get<std::string>();
-}
+
+template std::string describe(const nlohmann::json&);
+template std::string describe(const nlohmann::ordered_json&);
+template Result<std::uint64_t, std::string> read_unsigned(const nlohmann::json&, std::uint64_t, std::string_view);
+template Result<std::uint64_t, std::string> read_unsigned(const nlohmann::ordered_json&, std::uint64_t,
+                                                          std::string_view);
+template Result<std::int64_t, std::string> read_signed(const nlohmann::json&, std::int64_t, std::int64_t,
+                                                       std::string_view);
+template Result<std::int64_t, std::string> read_signed(const nlohmann::ordered_json&, std::int64_t, std::int64_t,
+                                                       std::string_view);
 
 }  // namespace brinvex::json

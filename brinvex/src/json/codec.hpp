@@ -3,13 +3,19 @@
 //
 // Codec<T> has two static members:
 //     static void write(std::string& out, const T& value);           // appends compact JSON
-//     static Result<T, std::string> read(const Value& value, const ReadContext& context);
-// This header gives them for the integers, bool, float, std::string, std::optional, std::array,
-// std::vector and every Record (brinvex/src/fields.hpp). A type with its own JSON form specialises
-// Codec in a header of its own (as brinvex/src/json/key_codecs.hpp does for KeyCode and KeyValue);
-// a type with no Codec fails to compile where it is used.
+//     template <Dom J>
+//     static Result<T, std::string> read(const J& value, const ReadContext& context);
+// `read` takes either parsed form (Dom, below) and answers the value or the reader's failure
+// text (brinvex/src/json/texts.hpp). This header gives Codec for the integers, bool, float,
+// std::string, std::optional, std::array, std::vector and every Record (brinvex/src/fields.hpp).
+// A type with a JSON form of its own specialises Codec in a header of its own, defining `read`
+// there or in a .cpp file with explicit instantiations for both Dom types (as
+// brinvex/src/json/key_codecs.cpp does for KeyCode and KeyValue); the helpers read_unsigned,
+// read_signed and describe below give the integer rules and the "what was found" texts. A type
+// without a Codec fails to compile where it is written or read.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -27,9 +33,11 @@
 
 namespace brinvex::json {
 
-// The parsed JSON that the readers walk. Its objects keep their keys in the order they are walked
-// in: sorted for a command argument, as in the text (repeated keys included) for a JSON text.
-using Value = nlohmann::ordered_json;
+// The parsed JSON that the readers walk: nlohmann::json for a command argument (its objects are
+// sorted maps, repeated keys already merged), nlohmann::ordered_json for a JSON text (its objects
+// keep the keys in text order, repeated keys included; see parse_text).
+template <class J>
+concept Dom = std::same_as<J, nlohmann::json> || std::same_as<J, nlohmann::ordered_json>;
 
 enum class Source {
     argument,  // a command argument: parsed whole, repeated keys already merged
@@ -49,13 +57,14 @@ void write_value(std::string& out, const T& value) {
     Codec<T>::write(out, value);
 }
 
-template <class T>
-Result<T, std::string> read_from(const Value& value, const ReadContext& context) {
+template <class T, Dom J>
+Result<T, std::string> read_from(const J& value, const ReadContext& context) {
     return Codec<T>::read(value, context);
 }
 
 // What the reader found, for the invalid-type and invalid-value texts: integer `5`, map, ...
-std::string describe(const Value& value);
+template <Dom J>
+std::string describe(const J& value);
 
 // The failure for an array longer than the record or fixed array it stands for.
 std::string too_many_elements(std::size_t given, const ReadContext& context);
@@ -65,8 +74,10 @@ void write_string(std::string& out, std::string_view text);
 
 // An unsigned integer read by the integer rules: a JSON integer from 0 to `max`; `expected` names
 // the width ("u8"). Also the first step of the value types held as a byte (KeyCode, codes).
-Result<std::uint64_t, std::string> read_unsigned(const Value& value, std::uint64_t max, std::string_view expected);
-Result<std::int64_t, std::string> read_signed(const Value& value, std::int64_t min, std::int64_t max,
+template <Dom J>
+Result<std::uint64_t, std::string> read_unsigned(const J& value, std::uint64_t max, std::string_view expected);
+template <Dom J>
+Result<std::int64_t, std::string> read_signed(const J& value, std::int64_t min, std::int64_t max,
                                               std::string_view expected);
 
 template <class T>
@@ -85,7 +96,8 @@ template <class T>
 struct Codec<T> {
     static void write(std::string& out, const T& value) { out += std::to_string(value); }
 
-    static Result<T, std::string> read(const Value& value, const ReadContext&) {
+    template <Dom J>
+    static Result<T, std::string> read(const J& value, const ReadContext&) {
         if constexpr (std::is_unsigned_v<T>) {
             return read_unsigned(value, std::numeric_limits<T>::max(), integer_name<T>()).map([](std::uint64_t v) {
                 return static_cast<T>(v);
@@ -101,7 +113,13 @@ struct Codec<T> {
 template <>
 struct Codec<bool> {
     static void write(std::string& out, const bool& value);
-    static Result<bool, std::string> read(const Value& value, const ReadContext& context);
+    template <Dom J>
+    static Result<bool, std::string> read(const J& value, const ReadContext&) {
+        if (!value.is_boolean()) {
+            return make_unexpected(invalid_type(describe(value), "a boolean"));
+        }
+        return value.template get<bool>();
+    }
 };
 
 // 32-bit float: written as the shortest decimal that reads back to the same float, a value that
@@ -109,13 +127,25 @@ struct Codec<bool> {
 template <>
 struct Codec<float> {
     static void write(std::string& out, const float& value);
-    static Result<float, std::string> read(const Value& value, const ReadContext& context);
+    template <Dom J>
+    static Result<float, std::string> read(const J& value, const ReadContext&) {
+        if (!value.is_number()) {
+            return make_unexpected(invalid_type(describe(value), "f32"));
+        }
+        return static_cast<float>(value.template get<double>());
+    }
 };
 
 template <>
 struct Codec<std::string> {
     static void write(std::string& out, const std::string& value);
-    static Result<std::string, std::string> read(const Value& value, const ReadContext& context);
+    template <Dom J>
+    static Result<std::string, std::string> read(const J& value, const ReadContext&) {
+        if (!value.is_string()) {
+            return make_unexpected(invalid_type(describe(value), "a string"));
+        }
+        return value.template get<std::string>();
+    }
 };
 
 // Absent is null, in writing and in reading.
@@ -129,7 +159,8 @@ struct Codec<std::optional<T>> {
         }
     }
 
-    static Result<std::optional<T>, std::string> read(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<std::optional<T>, std::string> read(const J& value, const ReadContext& context) {
         if (value.is_null()) {
             return std::optional<T>{};
         }
@@ -157,7 +188,8 @@ template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
     static void write(std::string& out, const std::array<T, N>& value) { write_elements(out, value); }
 
-    static Result<std::array<T, N>, std::string> read(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<std::array<T, N>, std::string> read(const J& value, const ReadContext& context) {
         if (!value.is_array()) {
             return make_unexpected(invalid_type(describe(value), array_expectation(context.array_wording, N)));
         }
@@ -184,7 +216,8 @@ template <class T>
 struct Codec<std::vector<T>> {
     static void write(std::string& out, const std::vector<T>& value) { write_elements(out, value); }
 
-    static Result<std::vector<T>, std::string> read(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<std::vector<T>, std::string> read(const J& value, const ReadContext& context) {
         if (!value.is_array()) {
             return make_unexpected(invalid_type(describe(value), "a sequence"));
         }
@@ -219,7 +252,8 @@ struct Codec<T> {
         out.push_back('}');
     }
 
-    static Result<T, std::string> read(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<T, std::string> read(const J& value, const ReadContext& context) {
         if (value.is_object()) {
             return read_object(value, context);
         }
@@ -238,8 +272,8 @@ private:
     }
 
     // Reads one field's value into `out`; false with `error` set on failure.
-    template <class F>
-    static bool read_field(const F& f, const Value& value, const ReadContext& context, T& out, std::string& error) {
+    template <class F, Dom J>
+    static bool read_field(const F& f, const J& value, const ReadContext& context, T& out, std::string& error) {
         using V = typename F::value_type;
         auto v = read_from<V>(value, field_context(f, context));
         if (!v) {
@@ -250,11 +284,12 @@ private:
         return true;
     }
 
-    static Result<T, std::string> read_object(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<T, std::string> read_object(const J& value, const ReadContext& context) {
         T out{};
         std::array<bool, count> seen{};
         std::string error;
-        for (const auto& [key, item] : value.template get_ref<const Value::object_t&>()) {
+        for (const auto& [key, item] : value.template get_ref<const typename J::object_t&>()) {
             bool ok = true;
             visit_field_named<T>(key, [&](const auto& f, std::size_t index) {
                 if (seen[index]) {
@@ -282,7 +317,8 @@ private:
         return out;
     }
 
-    static Result<T, std::string> read_array(const Value& value, const ReadContext& context) {
+    template <Dom J>
+    static Result<T, std::string> read_array(const J& value, const ReadContext& context) {
         T out{};
         std::string error;
         const bool complete = for_each_field<T>([&](const auto& f, std::size_t index) {

@@ -17,10 +17,11 @@ void Codec<DevicePath>::write(std::string& out, const DevicePath& value) {
     out.push_back(']');
 }
 
-Result<DevicePath, std::string> Codec<DevicePath>::read(const Value& value, const ReadContext&) {
+template <Dom J>
+Result<DevicePath, std::string> Codec<DevicePath>::read(const J& value, const ReadContext&) {
     DevicePath path;
     if (value.is_string()) {
-        path.bytes = value.get<std::string>();
+        path.bytes = value.template get<std::string>();
     } else if (value.is_array()) {
         for (const auto& element : value) {
             auto byte = read_unsigned(element, 0xFF, "u8");
@@ -37,5 +38,8 @@ Result<DevicePath, std::string> Codec<DevicePath>::read(const Value& value, cons
     }
     return path;
 }
+
+template Result<DevicePath, std::string> Codec<DevicePath>::read(const nlohmann::json&, const ReadContext&);
+template Result<DevicePath, std::string> Codec<DevicePath>::read(const nlohmann::ordered_json&, const ReadContext&);
 
 }  // namespace brinvex::json

@@ -12,7 +12,9 @@ namespace brinvex::json {
 template <>
 struct Codec<DevicePath> {
     static void write(std::string& out, const DevicePath& value);
-    static Result<DevicePath, std::string> read(const Value& value, const ReadContext& context);
+    // Instantiated for nlohmann::json and nlohmann::ordered_json.
+    template <Dom J>
+    static Result<DevicePath, std::string> read(const J& value, const ReadContext& context);
 };
 
 }  // namespace brinvex::json

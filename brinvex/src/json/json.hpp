@@ -34,9 +34,7 @@ std::string write(const T& value) {
 // Reads a value from (a part of) a parsed command argument object.
 template <class T>
 Result<T, std::string> read_value(const nlohmann::json& value) {
-    // The argument document's objects are sorted maps; the copy keeps that order.
-    const Value ordered(value);
-    return read_from<T>(ordered, ReadContext{Source::argument, ArrayWording::length});
+    return read_from<T>(value, ReadContext{Source::argument, ArrayWording::length});
 }
 
 // Reads the argument `key` of the argument object of command `command`. The failure is the whole
@@ -54,10 +52,10 @@ Result<T, std::string> read_argument(const nlohmann::json& arguments, std::strin
     return value;
 }
 
-// Parses a JSON text into a Value whose objects keep their keys in text order, repeated keys
+// Parses a JSON text into a document whose objects keep their keys in text order, repeated keys
 // included. The text must be one JSON value with only blanks, tabs, carriage returns and line
 // feeds around it (a byte-order mark is refused).
-Result<Value, std::string> parse_text(std::string_view text);
+Result<nlohmann::ordered_json, std::string> parse_text(std::string_view text);
 
 // Reads a value from a JSON text.
 template <class T>

@@ -4,7 +4,8 @@ namespace brinvex::json {
 
 void Codec<KeyCode>::write(std::string& out, const KeyCode& value) { out += std::to_string(value.value()); }
 
-Result<KeyCode, std::string> Codec<KeyCode>::read(const Value& value, const ReadContext&) {
+template <Dom J>
+Result<KeyCode, std::string> Codec<KeyCode>::read(const J& value, const ReadContext&) {
     return read_unsigned(value, 0xFF, "u8").and_then([](std::uint64_t byte) {
         return KeyCode::try_from_u8(static_cast<std::uint8_t>(byte));
     });
@@ -20,15 +21,16 @@ void Codec<KeyValue>::write(std::string& out, const KeyValue& value) {
     out.push_back('}');
 }
 
-Result<KeyValueKind, std::string> read_key_value_kind(const Value& value) {
+template <Dom J>
+Result<KeyValueKind, std::string> read_key_value_kind(const J& value) {
     if (!value.is_string()) {
         return make_unexpected(invalid_type(describe(value), KeyValue::variant_expectation));
     }
-    return KeyValue::kind_from_name(value.get_ref<const std::string&>());
+    return KeyValue::kind_from_name(value.template get_ref<const std::string&>());
 }
 
-Result<KeyValue, std::string> read_key_value_content(KeyValueKind kind, const Value& value,
-                                                     const ReadContext& context) {
+template <Dom J>
+Result<KeyValue, std::string> read_key_value_content(KeyValueKind kind, const J& value, const ReadContext& context) {
     switch (kind) {
         case KeyValueKind::None:
             if (!value.is_null()) {
@@ -47,11 +49,12 @@ Result<KeyValue, std::string> read_key_value_content(KeyValueKind kind, const Va
 
 namespace {
 
-Result<KeyValue, std::string> read_object(const Value& value, const ReadContext& context) {
-    const auto& entries = value.get_ref<const Value::object_t&>();
+template <Dom J>
+Result<KeyValue, std::string> read_object(const J& value, const ReadContext& context) {
+    const auto& entries = value.template get_ref<const typename J::object_t&>();
     auto position = entries.begin();
     // The next entry under `t` or `c`, passing over every other key.
-    const auto next_tag_or_content = [&]() -> const Value::object_t::value_type* {
+    const auto next_tag_or_content = [&]() -> const typename J::object_t::value_type* {
         while (position != entries.end()) {
             const auto& entry = *position++;
             if (entry.first == "t" || entry.first == "c") {
@@ -84,7 +87,7 @@ Result<KeyValue, std::string> read_object(const Value& value, const ReadContext&
         result = read_key_value_content(*kind, second->second, context);
     } else {
         // The content waits unread until the variant is known.
-        const Value& held = first->second;
+        const J& held = first->second;
         const auto* second = next_tag_or_content();
         if (second == nullptr) {
             return make_unexpected(missing_field("t"));
@@ -107,7 +110,8 @@ Result<KeyValue, std::string> read_object(const Value& value, const ReadContext&
     return result;
 }
 
-Result<KeyValue, std::string> read_array(const Value& value, const ReadContext& context) {
+template <Dom J>
+Result<KeyValue, std::string> read_array(const J& value, const ReadContext& context) {
     if (value.empty()) {
         return make_unexpected(invalid_length(0, KeyValue::enum_expectation));
     }
@@ -127,7 +131,8 @@ Result<KeyValue, std::string> read_array(const Value& value, const ReadContext& 
 
 }  // namespace
 
-Result<KeyValue, std::string> Codec<KeyValue>::read(const Value& value, const ReadContext& context) {
+template <Dom J>
+Result<KeyValue, std::string> Codec<KeyValue>::read(const J& value, const ReadContext& context) {
     if (value.is_object()) {
         return read_object(value, context);
     }
@@ -136,5 +141,16 @@ Result<KeyValue, std::string> Codec<KeyValue>::read(const Value& value, const Re
     }
     return make_unexpected(invalid_type(describe(value), KeyValue::enum_expectation));
 }
+
+template Result<KeyCode, std::string> Codec<KeyCode>::read(const nlohmann::json&, const ReadContext&);
+template Result<KeyCode, std::string> Codec<KeyCode>::read(const nlohmann::ordered_json&, const ReadContext&);
+template Result<KeyValue, std::string> Codec<KeyValue>::read(const nlohmann::json&, const ReadContext&);
+template Result<KeyValue, std::string> Codec<KeyValue>::read(const nlohmann::ordered_json&, const ReadContext&);
+template Result<KeyValueKind, std::string> read_key_value_kind(const nlohmann::json&);
+template Result<KeyValueKind, std::string> read_key_value_kind(const nlohmann::ordered_json&);
+template Result<KeyValue, std::string> read_key_value_content(KeyValueKind, const nlohmann::json&,
+                                                              const ReadContext&);
+template Result<KeyValue, std::string> read_key_value_content(KeyValueKind, const nlohmann::ordered_json&,
+                                                              const ReadContext&);
 
 }  // namespace brinvex::json

@@ -7,8 +7,13 @@
 namespace brinvex::json {
 namespace {
 
+using Value = nlohmann::ordered_json;
+
 // Builds the document from the parser's events. Objects are filled by appending, so a key given
-// twice stays twice, in text order, for the record reader to report.
+// twice stays twice, in text order, for the record reader to report. An open container collects
+// its members on a stack of its own and becomes a value only when it closes: the entries of an
+// ordered object have a const key and would be copied, subtree and all, each time their vector
+// grows.
 class DocumentBuilder {
 public:
     using number_integer_t = Value::number_integer_t;
@@ -25,19 +30,33 @@ public:
     bool string(string_t& value) { return add(Value(std::move(value))); }
     bool binary(binary_t& value) { return add(Value::binary(std::move(value))); }
 
-    bool start_object(std::size_t) { return open(Value::object()); }
+    bool start_object(std::size_t) {
+        open_.push_back(Container{true, {}, {}, {}});
+        return true;
+    }
     bool key(string_t& value) {
-        key_ = std::move(value);
+        open_.back().key = std::move(value);
         return true;
     }
     bool end_object() {
+        Container closed = std::move(open_.back());
         open_.pop_back();
+        Value object = Value::object();
+        auto& entries = object.get_ref<Value::object_t&>();
+        entries.reserve(closed.entries.size());
+        for (auto& [key, value] : closed.entries) {
+            entries.emplace_back(std::move(key), std::move(value));
+        }
+        return add(std::move(object));
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(Container{false, {}, {}, {}});
         return true;
     }
-    bool start_array(std::size_t) { return open(Value::array()); }
     bool end_array() {
+        Container closed = std::move(open_.back());
         open_.pop_back();
-        return true;
+        return add(Value(std::move(closed.elements)));
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
@@ -49,42 +68,32 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    // Places a value in the innermost open container (or as the root) and answers where it went.
-    Value* place(Value value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Value& parent = *open_.back();
-        if (parent.is_object()) {
-            auto& entries = parent.get_ref<Value::object_t&>();
-            entries.emplace_back(std::move(key_), std::move(value));
-            return &entries.back().second;
-        }
-        auto& elements = parent.get_ref<Value::array_t&>();
-        elements.push_back(std::move(value));
-        return &elements.back();
-    }
+    struct Container {
+        bool is_object;
+        std::string key;  // of the object member being read
+        std::vector<std::pair<std::string, Value>> entries;
+        Value::array_t elements;
+    };
 
     bool add(Value value) {
-        place(std::move(value));
-        return true;
-    }
-
-    bool open(Value container) {
-        open_.push_back(place(std::move(container)));
+        if (open_.empty()) {
+            root_ = std::move(value);
+        } else if (auto& parent = open_.back(); parent.is_object) {
+            parent.entries.emplace_back(std::move(parent.key), std::move(value));
+        } else {
+            parent.elements.push_back(std::move(value));
+        }
         return true;
     }
 
     Value root_;
-    std::vector<Value*> open_;
-    std::string key_;
+    std::vector<Container> open_;
     std::string error_;
 };
 
 }  // namespace
 
-Result<Value, std::string> parse_text(std::string_view text) {
+Result<nlohmann::ordered_json, std::string> parse_text(std::string_view text) {
     // The parser would skip a byte-order mark; a preset file holding one is not a JSON text.
     if (text.starts_with("\xEF\xBB\xBF")) {
         return make_unexpected(std::string("expected value at line 1 column 1"));
