@@ -261,6 +261,9 @@ TEST(CborReader, KeysAreMatchedWholeAndExactlyOnce) {
                                          cat({hex("62 6B 73 84"), repeat(cbor_test::key_example(), 3),
                                               map_of(without(key_entries(), "e"))})))),
             "missing field `e` in struct KeyRTConfig");
+  // A map head one short: the last entry is not part of the map.
+  EXPECT_EQ(error_of<KeyRTConfig>(cat({hex("A4"), body_of(key_entries())})),
+            "missing field `e` in struct KeyRTConfig");
   // A map that claims more entries than it holds.
   EXPECT_EQ(error_of<KeyRTConfig>(cat({hex("A6"), body_of(key_entries())})), "unexpected end of data");
 }

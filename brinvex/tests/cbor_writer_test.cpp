@@ -69,6 +69,18 @@ TEST(CborWriter, IntegersTakeTheShortestHead) {
   }
 }
 
+TEST(CborWriter, MapArrayAndTextHeads) {
+  Bytes out;
+  brinvex::cbor::write_map_head(out, 23);
+  brinvex::cbor::write_map_head(out, 24);
+  brinvex::cbor::write_array_head(out, 42);
+  brinvex::cbor::write_array_head(out, 256);
+  brinvex::cbor::write_text(out, "slms");
+  brinvex::cbor::write_bool(out, false);
+  brinvex::cbor::write_bool(out, true);
+  EXPECT_EQ(to_hex(out), "B7 B8 18 98 2A 99 01 00 64 73 6C 6D 73 F4 F5");
+}
+
 TEST(CborWriter, RecordFieldsUseTheShortestHeads) {
   cbor_test::Device device;
   device.hf = 23;

@@ -22,8 +22,10 @@
 // Reading: one item from the start of the data (bytes after it are ignored); keys in any order,
 // each exactly once; keys outside the record skipped with their values; definite or indefinite
 // maps and arrays. An array field needs at least N elements: the first N are read and any further
-// ones skipped. The first error ends the read and no record is returned.
+// ones skipped (they must still be well-formed). The first error ends the read and no record is
+// returned. The rules in detail are those of Reader (reader.hpp).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -205,10 +207,6 @@ bool read_field_at(Reader& reader, T& record, std::size_t index, std::index_sequ
   return ok;
 }
 
-inline std::string key_text(std::span<const std::uint8_t> key) {
-  return std::string(key.begin(), key.end());
-}
-
 template <Record T>
 bool read_record(Reader& reader, T& record) {
   static_assert(keys_are_unique<T>(), "two fields of a record share a key");
@@ -243,7 +241,7 @@ bool read_record(Reader& reader, T& record) {
       continue;
     }
     if (seen[index]) {
-      return reader.fail("duplicate field `" + key_text(key) + "` in struct " + std::string(name),
+      return reader.fail("duplicate field `" + std::string(keys[index]) + "` in struct " + std::string(name),
                          key_offset);
     }
     seen[index] = true;
