@@ -13,7 +13,8 @@ template <std::uint8_t Last>
 struct Codec<pad::LightingMode<Last>> {
     static void write(std::string& out, const pad::LightingMode<Last>& value) { out += std::to_string(value.value()); }
 
-    static Result<pad::LightingMode<Last>, std::string> read(const Value& value, const ReadContext&) {
+    template <Dom J>
+    static Result<pad::LightingMode<Last>, std::string> read(const J& value, const ReadContext&) {
         return read_unsigned(value, 0xFF, "u8").and_then([](std::uint64_t byte) {
             return pad::LightingMode<Last>::try_from_u8(static_cast<std::uint8_t>(byte));
         });
