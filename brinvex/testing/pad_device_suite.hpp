@@ -35,6 +35,14 @@
 
 namespace brinvex::testing {
 
+// Which of the optional operations a device object offers.
+template <class D>
+concept ReadsKeyConfig = requires(D& d) { d.get_key_config(); };
+template <class D>
+concept ReadsLightConfig = requires(D& d) { d.get_light_config(); };
+template <class D>
+concept SendsPadded = requires(D& d) { d.send_packet_padded(Packet{}); };
+
 template <class Device>
 struct PadRig {
     PadRig() {
@@ -133,7 +141,11 @@ TYPED_TEST_P(PadDeviceSuite, EveryOperationSendsItsRequestAndNeedsAnOkReply) {
             EXPECT_EQ(sent[0].id, to_u8(op.id));
             const bool carries_record = op.id == PacketId::SetKeyConfig || op.id == PacketId::SetLightConfig;
             if (!carries_record) {
-                EXPECT_TRUE(sent[0].data.empty());
+                // One report: 00, the id, a zero length, zeros; then the pause.
+                OutputReport report{};
+                report[1] = to_u8(op.id);
+                EXPECT_EQ(rig.fake->writes(), std::vector<OutputReport>{report});
+                EXPECT_EQ(rig.fake->events().at(1).kind, FakeDeviceIo::Event::Kind::Sleep);
             }
         }
         {

@@ -12,6 +12,9 @@ namespace {
 using brinvex::DeviceError;
 using brinvex::Packet;
 using brinvex::testing::PadRig;
+using brinvex::testing::ReadsKeyConfig;
+using brinvex::testing::ReadsLightConfig;
+using brinvex::testing::SendsPadded;
 using Rig = PadRig<Brinvex>;
 
 struct FourKeyCase {
@@ -99,6 +102,9 @@ TEST(FourKeyConfigRead, LightRecordIsReadAndStoredWhateverTheReplyId) {
     EXPECT_EQ(failed.error().to_string(), "config_cbor_parse_failed");
     EXPECT_EQ(rig.device->light_config, default_raw_light());
 }
+
+// The key configuration is read by the commands themselves.
+static_assert(ReadsLightConfig<Brinvex> && !ReadsKeyConfig<Brinvex> && !SendsPadded<Brinvex>);
 
 TEST(FourKeyConfigWrite, LightRecordGoesOutUnpadded) {
     Rig rig;

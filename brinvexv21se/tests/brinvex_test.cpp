@@ -12,6 +12,9 @@ namespace {
 using brinvex::DeviceError;
 using brinvex::Packet;
 using brinvex::testing::PadRig;
+using brinvex::testing::ReadsKeyConfig;
+using brinvex::testing::ReadsLightConfig;
+using brinvex::testing::SendsPadded;
 using Rig = PadRig<Brinvex>;
 
 struct SeV21Case {
@@ -47,6 +50,9 @@ std::vector<std::uint8_t> live_reply() {
             0x09, 0x0A, 0x0B, 0x0C, 0x00, 0x00, 0x02,  //
             0x00, 0x01, 0x02};
 }
+
+// Both configurations are read by the commands themselves.
+static_assert(!ReadsKeyConfig<Brinvex> && !ReadsLightConfig<Brinvex> && SendsPadded<Brinvex>);
 
 TEST(SeV21LiveValues, TravelCountsHalfUnits) {
     Rig rig;

@@ -12,6 +12,9 @@ namespace {
 using brinvex::DeviceError;
 using brinvex::Packet;
 using brinvex::testing::PadRig;
+using brinvex::testing::ReadsKeyConfig;
+using brinvex::testing::ReadsLightConfig;
+using brinvex::testing::SendsPadded;
 using Rig = PadRig<Brinvex>;
 
 struct SeV2Case {
@@ -131,16 +134,18 @@ TEST(SeV2ConfigWrite, PaddedLightRecordTakesTwoReports) {
     rig.device->light_config = default_raw_light();
     rig.fake->queue_reply(1, {});
     ASSERT_TRUE(rig.device->set_light_config());
-    const auto writes = rig.fake->writes();
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0][1], 103);
-    EXPECT_EQ(writes[0][2], 0x00);
-    EXPECT_EQ(writes[0][3], 62);  // 33 record bytes and 29 zeros
-    const auto sent = rig.fake->sent_packets();
-    ASSERT_EQ(sent[0].data.size(), 62u);
-    EXPECT_EQ(std::vector<std::uint8_t>(sent[0].data.begin(), sent[0].data.begin() + 33),
-              raw::encode_light(default_raw_light()));
+    // 33 record bytes and 29 zeros under the length 62: a 65-byte frame, cut into two reports.
+    const auto record = raw::encode_light(default_raw_light());
+    brinvex::OutputReport first{};
+    first[1] = 103;
+    first[3] = 62;
+    std::copy(record.begin(), record.end(), first.begin() + 4);
+    brinvex::OutputReport second{};
+    second[1] = 0xFE;
+    EXPECT_EQ(rig.fake->writes(), (std::vector{first, second}));
 }
+
+static_assert(ReadsKeyConfig<Brinvex> && ReadsLightConfig<Brinvex> && SendsPadded<Brinvex>);
 
 TEST(SeV2Link, PaddedSendIsOffered) {
     Rig rig;
