@@ -12,6 +12,9 @@
 
 #include "brinvex/src/cbor/record.hpp"
 #include "brinvex/tests/cbor_test_records.hpp"
+#include "brinvexv21se/src/raw.hpp"
+#include "brinvexv2/src/raw.hpp"
+#include "brinvexv2se/src/raw.hpp"
 #include "brinvexv3/src/cbor.hpp"
 #include "tamsel/src/cbor.hpp"
 
@@ -43,7 +46,8 @@ void check_all(std::span<const std::uint8_t> data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   check_all<cbor_test::KeyRTConfig, cbor_test::SOCDPairConfig, cbor_test::Device, tamsel::cbor::KeyRTConfig,
-            tamsel::cbor::SOCDPairConfig, tamsel::cbor::Device, tamsel::cbor::DeviceOld, brinvexv3::cbor::Device>(
-      std::span<const std::uint8_t>(data, size));
+            tamsel::cbor::SOCDPairConfig, tamsel::cbor::Device, tamsel::cbor::DeviceOld, brinvexv3::cbor::Device,
+            brinvexv2se::raw::Keyboard, brinvexv2se::raw::Light, brinvexv21se::raw::Keyboard,
+            brinvexv2::raw::Keyboard, brinvexv2::raw::Light>(std::span<const std::uint8_t>(data, size));
   return 0;
 }
