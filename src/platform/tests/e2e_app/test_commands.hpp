@@ -1,0 +1,30 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+#include "src/platform/app_handle.hpp"
+#include "src/platform/command_handler.hpp"
+
+namespace brinvex_configurator::platform::e2e {
+
+// Commands that exercise the bridge from a real page:
+//   test_echo {...}                 answers its arguments
+//   test_later {ms, value}          answers value from a worker thread after ms milliseconds
+//   test_fail {error}               fails with error (any JSON value)
+//   test_drop {}                    drops the request without answering
+//   test_emit {name, payloads[]}    emits one event per payload from a worker thread, in order
+//   test_theme {}                   the window's theme
+//   test_stats {}                   figures for the benchmark
+// Everything else is unknown.
+class TestCommands final : public CommandHandler {
+public:
+    explicit TestCommands(AppHandle& app) : app_(app) {}
+    bool invoke(Request& request) override;
+
+private:
+    AppHandle& app_;
+    std::atomic<long long> first_request_ms_{-1};
+};
+
+} // namespace brinvex_configurator::platform::e2e
