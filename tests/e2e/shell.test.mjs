@@ -1,0 +1,79 @@
+// The desktop shell on its real window: start-up, commands, events and screenshots.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+import { invoke, launch, screenshot, waitFor } from './harness.mjs';
+
+describe('the window with its page', () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  it('is shown by its page at 800 x 600', async () => {
+    const state = await waitFor(
+      app.driver,
+      `return document.visibilityState === 'visible' && { w: innerWidth, h: innerHeight, title: document.title };`,
+    );
+    assert.deepEqual(state, { w: 800, h: 600, title: 'Brinvex Configurator' });
+    assert.equal(await app.driver.getCurrentUrl(), 'app://localhost/index.html');
+  });
+
+  it('answers commands with JSON, from worker threads too, and fails unknown names', async () => {
+    const args = { text: 'grüße 你好', list: [1, 2.5, null, true], nested: { a: { b: [] } } };
+    assert.deepEqual(await invoke(app.driver, 'test_echo', args), { ok: true, value: args });
+    assert.deepEqual(await invoke(app.driver, 'test_later', { ms: 30, value: [7] }), { ok: true, value: [7] });
+    assert.deepEqual(await invoke(app.driver, 'test_fail', { error: { type: 'device_disconnected' } }), {
+      ok: false,
+      error: { type: 'device_disconnected' },
+    });
+    assert.deepEqual(await invoke(app.driver, 'test_drop'), {
+      ok: false,
+      error: 'the command ended without an answer',
+    });
+    for (const name of ['no_such_command', 'Test_echo', 'test_echo ', 'test_ech', 'platform:window.close', '']) {
+      assert.deepEqual(await invoke(app.driver, name), { ok: false, error: `command ${name} not found` });
+    }
+  });
+
+  it('keeps the answers of concurrent requests apart', async () => {
+    const results = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      const ipc = window.__BRINVEX_IPC__;
+      Promise.all([
+        ipc.invoke('test_later', { ms: 80, value: 'slow' }),
+        ipc.invoke('test_later', { ms: 0, value: 'fast' }),
+        ipc.invoke('test_echo', { n: 3 }),
+      ]).then(done, (e) => done(String(e)));`);
+    assert.deepEqual(results, ['slow', 'fast', { n: 3 }]);
+  });
+
+  it('delivers events from the core to the page, in order, until unlistened', async () => {
+    await app.driver.executeScript(`
+      window.__seen = [];
+      window.__stop = window.__BRINVEX_IPC__.listen('iap_process', (p) => window.__seen.push(p));`);
+    const payloads = Array.from({ length: 20 }, (_, i) => [i * 60, i < 15 ? 1 : 2]);
+    assert.equal((await invoke(app.driver, 'test_emit', { name: 'iap_process', payloads })).ok, true);
+    const seen = await waitFor(app.driver, 'return window.__seen.length === 20 && window.__seen;');
+    assert.deepEqual(seen, payloads);
+
+    await app.driver.executeScript('window.__stop();');
+    await invoke(app.driver, 'test_emit', { name: 'iap_process', payloads: [[1, 1]] });
+    await invoke(app.driver, 'test_later', { ms: 50 });
+    assert.equal(await app.driver.executeScript('return window.__seen.length;'), 20);
+  });
+
+  it('reports the theme and the OS type', async () => {
+    const theme = await invoke(app.driver, 'test_theme');
+    assert.ok(theme.value === 'light' || theme.value === 'dark');
+    assert.equal(await app.driver.executeScript('return window.__BRINVEX_IPC__.osType;'), 'linux');
+  });
+
+  it('shows the page (screenshot)', async () => {
+    const file = await screenshot(app.driver, 'start-page');
+    assert.ok(fs.statSync(file).size > 1000);
+  });
+});
