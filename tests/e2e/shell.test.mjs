@@ -51,6 +51,21 @@ describe('the window with its page', () => {
     assert.deepEqual(results, ['slow', 'fast', { n: 3 }]);
   });
 
+  it('keeps the window responsive while a command blocks', async () => {
+    const order = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      const ipc = window.__BRINVEX_IPC__;
+      const order = [];
+      const blocked = ipc.invoke('test_block', { ms: 400 }).then(() => order.push('block'));
+      const queued = ipc.invoke('test_echo', {}).then(() => order.push('echo'));
+      ipc.invoke('platform:store.get', { name: '.settings.dat', key: 'x' }).then(() => order.push('platform'));
+      requestAnimationFrame(() => requestAnimationFrame(() => order.push('frames')));
+      Promise.all([blocked, queued]).then(() => done(order));`);
+    // The platform's own command and the page's frames go on; the next command waits its turn.
+    assert.deepEqual(order.slice(2), ['block', 'echo']);
+    assert.deepEqual(order.slice(0, 2).sort(), ['frames', 'platform']);
+  });
+
   it('delivers events from the core to the page, in order, until unlistened', async () => {
     await app.driver.executeScript(`
       window.__seen = [];

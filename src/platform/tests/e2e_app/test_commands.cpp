@@ -1,6 +1,5 @@
 #include "src/platform/tests/e2e_app/test_commands.hpp"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,8 +13,9 @@ namespace brinvex_configurator::platform::e2e {
 
 namespace {
 
-// Milliseconds since this process started, from the kernel's record of the start.
-long long ms_since_process_start() {
+// When this process started, in milliseconds since the epoch (the kernel keeps it in clock ticks
+// after boot, so it is exact to 10 ms).
+long long process_start_epoch_ms() {
     std::ifstream stat("/proc/self/stat");
     std::ostringstream buffer;
     buffer << stat.rdbuf();
@@ -24,15 +24,36 @@ long long ms_since_process_start() {
     std::string field;
     for (int i = 3; i <= 22 && rest >> field; ++i) {
     }
-    const double start_s = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double now_s = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-    return static_cast<long long>((now_s - start_s) * 1000.0);
+    const double ticks = std::stod(field);
+    std::ifstream proc_stat("/proc/stat");
+    std::string line;
+    double boot_s = 0;
+    while (std::getline(proc_stat, line)) {
+        if (line.rfind("btime ", 0) == 0) {
+            boot_s = std::stod(line.substr(6));
+        }
+    }
+    return static_cast<long long>((boot_s + ticks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0);
+}
+
+struct Memory {
+    long long rss_kb = 0;
+    long long pss_kb = 0; // shared pages counted once across the processes
+};
+
+long long smaps_pss_kb(const std::filesystem::path& proc) {
+    std::ifstream smaps(proc / "smaps_rollup");
+    std::string line;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Pss:", 0) == 0) {
+            return std::stoll(line.substr(4));
+        }
+    }
+    return 0;
 }
 
 // Resident memory of this process and of all its descendants (the web engine's processes).
-long long tree_rss_kb() {
+Memory tree_memory() {
     std::map<int, int> parent;
     std::map<int, long long> rss;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -55,11 +76,12 @@ long long tree_rss_kb() {
         rss[std::stoi(name)] = kb;
     }
     const int self = getpid();
-    long long total = 0;
+    Memory total;
     for (const auto& [pid, kb] : rss) {
         for (int p = pid; p > 1; p = parent.count(p) ? parent[p] : 0) {
             if (p == self) {
-                total += kb;
+                total.rss_kb += kb;
+                total.pss_kb += smaps_pss_kb(std::filesystem::path("/proc") / std::to_string(pid));
                 break;
             }
         }
@@ -70,12 +92,14 @@ long long tree_rss_kb() {
 } // namespace
 
 bool TestCommands::invoke(Request& request) {
-    long long unset = -1;
-    first_request_ms_.compare_exchange_strong(unset, ms_since_process_start());
     const std::string& cmd = request.command;
     const nlohmann::json& args = request.args;
     if (cmd == "test_echo") {
         request.reply.resolve(args);
+    } else if (cmd == "test_block") {
+        // Holds the delivering thread, as a synchronous device command does.
+        std::this_thread::sleep_for(std::chrono::milliseconds(args.value("ms", 0)));
+        request.reply.resolve(nullptr);
     } else if (cmd == "test_later") {
         const int ms = args.value("ms", 0);
         boost::asio::post(app_.workers, [reply = request.reply, ms, value = args.value("value", nlohmann::json())] {
@@ -97,7 +121,10 @@ bool TestCommands::invoke(Request& request) {
     } else if (cmd == "test_theme") {
         request.reply.resolve(theme_name(request.window->theme()));
     } else if (cmd == "test_stats") {
-        request.reply.resolve({{"first_request_ms", first_request_ms_.load()}, {"rss_kb", tree_rss_kb()}});
+        const Memory memory = tree_memory();
+        request.reply.resolve({{"process_start_epoch_ms", process_start_epoch_ms()},
+                               {"rss_kb", memory.rss_kb},
+                               {"pss_kb", memory.pss_kb}});
     } else {
         return false;
     }
