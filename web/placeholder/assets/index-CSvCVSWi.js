@@ -4,4 +4,5 @@ const ipc = window.__BRINVEX_IPC__;
 if (ipc) {
   ipc.invoke('platform:window.set_size', { width: 800, height: 600 });
   ipc.invoke('platform:window.show', {});
+  ipc.invoke('platform:ready', {});
 }
