@@ -19,6 +19,8 @@ import { Builder } from 'selenium-webdriver';
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const APP_NAME = 'BrinvexConfiguratorForV2';
 export const binary = process.env.BRINVEX_E2E_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator-e2e');
+// Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
+const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
 export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
 
 function freePort() {
@@ -68,21 +70,42 @@ export function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
+// A desktop entry that takes http and https addresses and writes them to `log`, made the default for
+// both, so that opening an address in "the system browser" can be observed.
+function installFakeBrowser(dataHome, configHome, log) {
+  const script = path.join(configHome, 'fake-browser.sh');
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`, { mode: 0o755 });
+  const apps = path.join(dataHome, 'applications');
+  fs.mkdirSync(apps, { recursive: true });
+  fs.writeFileSync(
+    path.join(apps, 'fake-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=${script} %u\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+  );
+  fs.writeFileSync(
+    path.join(configHome, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\nx-scheme-handler/https=fake-browser.desktop\n',
+  );
+}
+
 /**
  * Starts the program under WebKitWebDriver.
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
- * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own).
+ * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
+ * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
  */
 export async function launch(options = {}) {
   if (!fs.existsSync(binary)) {
     throw new Error(`${binary} does not exist: build the tree first (cmake --build build/test)`);
   }
   const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
-  const cacheHome = tempDir('brinvex-e2e-cache-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const openedLog = path.join(configHome, 'opened.txt');
+  if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome },
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
@@ -109,13 +132,18 @@ export async function launch(options = {}) {
     return {
       driver,
       dataHome,
+      openedUrls() {
+        return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
+      },
       async close() {
         try {
           await withTimeout(driver.quit(), 5000, 'closing the program');
         } finally {
           stopDriver();
-          fs.rmSync(cacheHome, { recursive: true, force: true });
-          if (!options.dataHome) fs.rmSync(dataHome, { recursive: true, force: true });
+          // The web engine's processes may still be writing their caches for a moment.
+          for (const dir of [configHome, options.dataHome ? null : dataHome]) {
+            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+          }
         }
       },
     };

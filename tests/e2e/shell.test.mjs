@@ -56,7 +56,7 @@ describe('the window with its page', () => {
       const done = arguments[0];
       const ipc = window.__BRINVEX_IPC__;
       const order = [];
-      const blocked = ipc.invoke('test_block', { ms: 400 }).then(() => order.push('block'));
+      const blocked = ipc.invoke('test_block', { ms: 1000 }).then(() => order.push('block'));
       const queued = ipc.invoke('test_echo', {}).then(() => order.push('echo'));
       ipc.invoke('platform:store.get', { name: '.settings.dat', key: 'x' }).then(() => order.push('platform'));
       requestAnimationFrame(() => requestAnimationFrame(() => order.push('frames')));

@@ -7,7 +7,10 @@
 #include <thread>
 
 #include <boost/asio/post.hpp>
+#include <gtk/gtk.h>
 #include <unistd.h>
+
+#include "src/platform/gtk/main_thread.hpp"
 
 namespace brinvex_configurator::platform::e2e {
 
@@ -89,6 +92,109 @@ Memory tree_memory() {
     return total;
 }
 
+MessageDialogSpec message_spec(const nlohmann::json& args) {
+    MessageDialogSpec spec;
+    spec.text = args.value("text", std::string());
+    spec.title = args.value("title", std::string());
+    spec.buttons = args.value("yes_no", false) ? MessageButtons::YesNo : MessageButtons::Ok;
+    const std::string kind = args.value("kind", std::string("info"));
+    spec.kind = kind == "error" ? MessageKind::Error : kind == "warning" ? MessageKind::Warning : MessageKind::Info;
+    return spec;
+}
+
+std::vector<FileFilter> file_filters(const nlohmann::json& args) {
+    std::vector<FileFilter> filters;
+    for (const auto& f : args.value("filters", nlohmann::json::array())) {
+        filters.push_back({f.value("name", std::string()), f.value("extensions", std::vector<std::string>())});
+    }
+    return filters;
+}
+
+nlohmann::json path_or_null(const std::optional<std::filesystem::path>& path) {
+    return path ? nlohmann::json(path->string()) : nlohmann::json(nullptr);
+}
+
+// The dialogs now open, newest last. Main thread only.
+std::vector<GtkWidget*> open_dialogs() {
+    std::vector<GtkWidget*> dialogs;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* it = toplevels; it != nullptr; it = it->next) {
+        auto* widget = static_cast<GtkWidget*>(it->data);
+        if (gtk_widget_get_visible(widget) && GTK_IS_DIALOG(widget)) {
+            dialogs.push_back(widget);
+        }
+    }
+    g_list_free(toplevels);
+    return dialogs;
+}
+
+nlohmann::json describe_dialogs() {
+    nlohmann::json list = nlohmann::json::array();
+    for (GtkWidget* dialog : open_dialogs()) {
+        const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
+        nlohmann::json entry{{"title", title != nullptr ? title : ""}};
+        if (GTK_IS_MESSAGE_DIALOG(dialog)) {
+            gchar* text = nullptr;
+            GtkMessageType type = GTK_MESSAGE_OTHER;
+            g_object_get(dialog, "text", &text, "message-type", &type, nullptr);
+            entry["kind"] = "message";
+            entry["text"] = text != nullptr ? text : "";
+            entry["type"] = type == GTK_MESSAGE_ERROR ? "error" : type == GTK_MESSAGE_WARNING ? "warning" : "info";
+            entry["yes"] = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES) != nullptr;
+            entry["modal_to_window"] = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+            g_free(text);
+        } else if (GTK_IS_FILE_CHOOSER(dialog)) {
+            entry["kind"] = gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) == GTK_FILE_CHOOSER_ACTION_SAVE ? "save" : "open";
+            gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+            entry["name"] = name != nullptr ? name : "";
+            g_free(name);
+            nlohmann::json filters = nlohmann::json::array();
+            GSList* all = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog));
+            for (GSList* f = all; f != nullptr; f = f->next) {
+                filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+            }
+            g_slist_free(all);
+            entry["filters"] = filters;
+        }
+        list.push_back(entry);
+    }
+    return list;
+}
+
+// Answers the newest dialog as a user would: a button, or closing it; a file chooser first gets the
+// folder and name to choose.
+bool respond(const nlohmann::json& args) {
+    const auto dialogs = open_dialogs();
+    if (dialogs.empty()) {
+        return false;
+    }
+    GtkWidget* dialog = dialogs.back();
+    if (GTK_IS_FILE_CHOOSER(dialog)) {
+        auto* chooser = GTK_FILE_CHOOSER(dialog);
+        if (args.contains("folder")) {
+            gtk_file_chooser_set_current_folder(chooser, args["folder"].get<std::string>().c_str());
+        }
+        if (args.contains("file")) {
+            gtk_file_chooser_select_filename(chooser, args["file"].get<std::string>().c_str());
+        }
+        if (args.contains("name")) {
+            gtk_file_chooser_set_current_name(chooser, args["name"].get<std::string>().c_str());
+        }
+    }
+    const std::string response = args.value("response", std::string("ok"));
+    if (response == "none") {
+        return true;
+    }
+    const int id = response == "yes"      ? GTK_RESPONSE_YES
+                   : response == "no"     ? GTK_RESPONSE_NO
+                   : response == "accept" ? GTK_RESPONSE_ACCEPT
+                   : response == "cancel" ? GTK_RESPONSE_CANCEL
+                   : response == "close"  ? GTK_RESPONSE_DELETE_EVENT
+                                          : GTK_RESPONSE_OK;
+    gtk_dialog_response(GTK_DIALOG(dialog), id);
+    return true;
+}
+
 } // namespace
 
 bool TestCommands::invoke(Request& request) {
@@ -118,6 +224,30 @@ bool TestCommands::invoke(Request& request) {
             }
         });
         request.reply.resolve(nullptr);
+    } else if (cmd == "test_message") {
+        const MessageDialogSpec spec = message_spec(args);
+        if (args.value("blocking", false)) {
+            boost::asio::post(app_.workers, [&dialogs = app_.dialogs, spec, reply = request.reply] {
+                reply.resolve(dialogs.show_blocking(spec));
+            });
+        } else {
+            app_.dialogs.show(spec, [&window = app_.window](bool answer) {
+                window.emit("test_dialog_answer", {{"answer", answer}, {"main_thread", gtk::on_main_thread()}});
+            });
+            request.reply.resolve(nullptr);
+        }
+    } else if (cmd == "test_save_file" || cmd == "test_open_file") {
+        boost::asio::post(app_.workers, [&files = app_.files, save = cmd == "test_save_file",
+                                         filters = file_filters(args), name = args.value("name", std::string()),
+                                         reply = request.reply] {
+            reply.resolve(path_or_null(save ? files.save_file(filters, name) : files.open_file(filters)));
+        });
+    } else if (cmd == "test_dialogs") {
+        request.reply.resolve(gtk::call_on_main([] { return describe_dialogs(); }));
+    } else if (cmd == "test_respond") {
+        request.reply.resolve(gtk::call_on_main([&args] { return respond(args); }));
+    } else if (cmd == "test_open_url") {
+        request.reply.resolve(app_.opener.open(args.value("url", std::string())));
     } else if (cmd == "test_theme") {
         request.reply.resolve(theme_name(request.window->theme()));
     } else if (cmd == "test_stats") {

@@ -12,6 +12,17 @@ namespace brinvex_configurator::platform::e2e {
 //   test_fail {error}               fails with error (any JSON value)
 //   test_drop {}                    drops the request without answering
 //   test_emit {name, payloads[]}    emits one event per payload from a worker thread, in order
+//   test_message {text, title, yes_no, kind, blocking}
+//                                   a message dialog: blocking from a worker thread (answers the
+//                                   answer), or not (answers null; the answer comes as the event
+//                                   test_dialog_answer {answer, main_thread})
+//   test_save_file {filters, name}  a save dialog from a worker thread; answers the path or null
+//   test_open_file {filters}        an open dialog from a worker thread; answers the path or null
+//   test_dialogs {}                 the dialogs now open
+//   test_respond {response, folder?, file?, name?}
+//                                   answers the newest dialog ("ok", "yes", "no", "accept", "cancel",
+//                                   "close", or "none" to only choose); true when there was one
+//   test_open_url {url}             opens an address in the system browser; answers whether it did
 //   test_theme {}                   the window's theme
 //   test_stats {}                   {process_start_epoch_ms, rss_kb, pss_kb} for the benchmark
 // Everything else is unknown.
