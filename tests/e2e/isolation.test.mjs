@@ -36,6 +36,29 @@ describe('a page that never shows the window', () => {
   });
 });
 
+describe('events emitted before the page listens', () => {
+  it('are held back until the page says it is ready, then delivered in order', async () => {
+    // The 404 page has the bridge but never says it is ready, so this test decides when it does.
+    const app = await launch({ args: ['--page', 'no-such-page.html'] });
+    try {
+      await app.driver.executeScript(`
+        window.__seen = [];
+        window.__BRINVEX_IPC__.listen('iap_process', (p) => window.__seen.push(p));`);
+      const early = [[0, 1], [60, 1], [120, 2]];
+      await invoke(app.driver, 'test_emit', { name: 'iap_process', payloads: early });
+      await invoke(app.driver, 'test_later', { ms: 200 });
+      assert.deepEqual(await app.driver.executeScript('return window.__seen;'), []);
+
+      assert.deepEqual(await invoke(app.driver, 'platform:ready'), { ok: true, value: null });
+      await invoke(app.driver, 'test_emit', { name: 'iap_process', payloads: [[180, 2]] });
+      const seen = await waitFor(app.driver, 'return window.__seen.length === 4 && window.__seen;');
+      assert.deepEqual(seen, [...early, [180, 2]]);
+    } finally {
+      await app.close();
+    }
+  });
+});
+
 describe('store files', () => {
   it('keep a saved value across a restart, in the data folder named by the identifier', async () => {
     const dataHome = tempDir('brinvex-e2e-store-');

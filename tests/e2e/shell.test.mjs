@@ -81,9 +81,16 @@ describe('the window with its page', () => {
     assert.equal(await app.driver.executeScript('return window.__seen.length;'), 20);
   });
 
-  it('reports the theme and the OS type', async () => {
-    const theme = await invoke(app.driver, 'test_theme');
-    assert.ok(theme.value === 'light' || theme.value === 'dark');
+  it('reports the theme, tells the page when it changes, and gives the OS type', async () => {
+    assert.deepEqual(await invoke(app.driver, 'test_theme'), { ok: true, value: 'light' });
+    await app.driver.executeScript(`
+      window.__themes = [];
+      window.__BRINVEX_IPC__.listen('platform:theme-changed', (t) => window.__themes.push(t));`);
+    await invoke(app.driver, 'test_set_theme', { theme: 'Adwaita-dark' });
+    assert.deepEqual(await waitFor(app.driver, 'return window.__themes.length > 0 && window.__themes;'), ['dark']);
+    assert.deepEqual(await invoke(app.driver, 'test_theme'), { ok: true, value: 'dark' });
+    await invoke(app.driver, 'test_set_theme', { theme: 'Adwaita' });
+    assert.deepEqual(await waitFor(app.driver, 'return window.__themes.length > 1 && window.__themes;'), ['dark', 'light']);
     assert.equal(await app.driver.executeScript('return window.__BRINVEX_IPC__.osType;'), 'linux');
   });
 

@@ -248,6 +248,13 @@ bool TestCommands::invoke(Request& request) {
         request.reply.resolve(gtk::call_on_main([&args] { return respond(args); }));
     } else if (cmd == "test_open_url") {
         request.reply.resolve(app_.opener.open(args.value("url", std::string())));
+    } else if (cmd == "test_set_theme") {
+        // Changes the desktop theme as the user would, through GTK's settings.
+        const std::string name = args.value("theme", std::string("Adwaita"));
+        gtk::call_on_main([&name] {
+            g_object_set(gtk_settings_get_default(), "gtk-theme-name", name.c_str(), nullptr);
+        });
+        request.reply.resolve(nullptr);
     } else if (cmd == "test_theme") {
         request.reply.resolve(theme_name(request.window->theme()));
     } else if (cmd == "test_stats") {

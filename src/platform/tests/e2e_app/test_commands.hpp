@@ -23,6 +23,7 @@ namespace brinvex_configurator::platform::e2e {
 //                                   answers the newest dialog ("ok", "yes", "no", "accept", "cancel",
 //                                   "close", or "none" to only choose); true when there was one
 //   test_open_url {url}             opens an address in the system browser; answers whether it did
+//   test_set_theme {theme}          sets the desktop's GTK theme by name ("Adwaita-dark")
 //   test_theme {}                   the window's theme
 //   test_stats {}                   {process_start_epoch_ms, rss_kb, pss_kb} for the benchmark
 // Everything else is unknown.
