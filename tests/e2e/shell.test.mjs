@@ -94,6 +94,24 @@ describe('the window with its page', () => {
     assert.equal(await app.driver.executeScript('return window.__BRINVEX_IPC__.osType;'), 'linux');
   });
 
+  it('serves the embedded files by exact path, without a content-security policy', async () => {
+    const served = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      const paths = ['./index.html', './assets/index-CSvCVSWi.js', './assets/index-B7sN49b7.css', './favicon.ico',
+                     './index.htm', './assets/index-csvcvswi.js', './'];
+      Promise.all(paths.map((p) => fetch(p).then((r) => [p, r.status, r.headers.get('content-security-policy')])))
+        .then(done, (e) => done(String(e)));`);
+    assert.deepEqual(served, [
+      ['./index.html', 200, null],
+      ['./assets/index-CSvCVSWi.js', 200, null],
+      ['./assets/index-B7sN49b7.css', 200, null],
+      ['./favicon.ico', 200, null],
+      ['./index.htm', 404, null],
+      ['./assets/index-csvcvswi.js', 404, null],
+      ['./', 404, null],
+    ]);
+  });
+
   it('shows the page (screenshot)', async () => {
     const file = await screenshot(app.driver, 'start-page');
     assert.ok(fs.statSync(file).size > 1000);

@@ -28,7 +28,7 @@ T* as(gpointer p) {
 Theme read_theme() {
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr) {
-        return Theme::Light;
+        return Theme::Dark; // what the interface expects when the theme cannot be read
     }
     gboolean prefer_dark = FALSE;
     gchar* name = nullptr;
