@@ -19,6 +19,8 @@ import { Builder } from 'selenium-webdriver';
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const APP_NAME = 'BrinvexConfiguratorForV2';
 export const binary = process.env.BRINVEX_E2E_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator-e2e');
+// The program as shipped, without the bridge-test commands.
+export const programBinary = process.env.BRINVEX_PROGRAM_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator');
 // Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
 const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
 export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
@@ -90,14 +92,16 @@ function installFakeBrowser(dataHome, configHome, log) {
 
 /**
  * Starts the program under WebKitWebDriver.
+ * options.binary: the program to start (default: the one with the bridge-test commands);
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
  * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
  * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
  */
 export async function launch(options = {}) {
-  if (!fs.existsSync(binary)) {
-    throw new Error(`${binary} does not exist: build the tree first (cmake --build build/test)`);
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
   }
   const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
   const configHome = tempDir('brinvex-e2e-config-');
@@ -122,7 +126,7 @@ export async function launch(options = {}) {
         .usingServer(`http://127.0.0.1:${port}`)
         .withCapabilities({
           browserName: APP_NAME,
-          'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.args ?? [])] },
+          'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...(options.args ?? [])] },
         })
         .build(),
       options.sessionTimeoutMs ?? 15000,

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { invoke, launch, tempDir, waitFor } from './harness.mjs';
+import { invoke, launch, programBinary, tempDir, waitFor } from './harness.mjs';
 
 const windowState = `return { visibility: document.visibilityState, w: innerWidth, h: innerHeight };`;
 
@@ -130,6 +130,25 @@ describe('pages of another origin', () => {
 
       // Still working for the page itself.
       assert.deepEqual(await invoke(app.driver, 'test_echo', { still: 'here' }), { ok: true, value: { still: 'here' } });
+    } finally {
+      await app.close();
+    }
+  });
+});
+
+describe('the program as shipped', () => {
+  it('shows its page and has no test commands', async () => {
+    const app = await launch({ binary: programBinary });
+    try {
+      const state = await waitFor(
+        app.driver,
+        `return document.visibilityState === 'visible' && { w: innerWidth, h: innerHeight };`,
+      );
+      assert.deepEqual(state, { w: 800, h: 600 });
+      assert.deepEqual(await invoke(app.driver, 'test_echo', { a: 1 }), {
+        ok: false,
+        error: 'command test_echo not found',
+      });
     } finally {
       await app.close();
     }
