@@ -30,7 +30,10 @@ TEST(AppContext, CarriesTheIdentityWindowAndIcon) {
     EXPECT_FALSE(ctx.window.visible);
     EXPECT_EQ(ctx.icon.width, 256U);
     EXPECT_EQ(ctx.icon.height, 256U);
-    EXPECT_EQ(ctx.icon.rgba.size(), 262144U);
+    ASSERT_EQ(ctx.icon.rgba.size(), 262144U);
+    const auto alpha = [&](std::size_t x, std::size_t y) { return ctx.icon.rgba[(y * 256 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);     // the rounded corner is transparent
+    EXPECT_EQ(alpha(128, 128), 255);
 }
 
 TEST(AppContext, BuildsOnItsOwnThread) {
