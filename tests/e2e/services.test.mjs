@@ -16,12 +16,13 @@ describe('platform services', () => {
   });
 
   const dialogs = async () => (await invoke(app.driver, 'test_dialogs')).value;
-  const waitForDialog = async () => {
+  // Waits until `count` dialogs are open and returns them, newest last.
+  const waitForDialog = async (count = 1) => {
     const deadline = Date.now() + 5000;
     for (;;) {
       const open = await dialogs();
-      if (open.length > 0) return open;
-      if (Date.now() > deadline) throw new Error('no dialog appeared');
+      if (open.length >= count) return open;
+      if (Date.now() > deadline) throw new Error(`${count} dialogs did not appear`);
       await new Promise((r) => setTimeout(r, 20));
     }
   };
@@ -82,6 +83,21 @@ describe('platform services', () => {
       await waitForDialog();
       await invoke(app.driver, 'test_respond', { response: 'cancel' });
       assert.deepEqual(await pending, { ok: true, value: null });
+
+      // A bare name whose file with the default extension exists: replacing it is asked first.
+      fs.writeFileSync(path.join(folder, 'kept.pcf'), 'old');
+      pending = invoke(app.driver, 'test_save_file', { filters, name: 'x' });
+      await waitForDialog();
+      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'kept' });
+      const [, asked] = await waitForDialog(2);
+      assert.equal(asked.kind, 'message');
+      assert.match(asked.text, /kept\.pcf.*already exists/);
+      await invoke(app.driver, 'test_respond', { response: 'no' }); // back to the chooser
+      assert.deepEqual((await dialogs()).map((d) => d.kind), ['save']);
+      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'kept' });
+      await waitForDialog(2);
+      await invoke(app.driver, 'test_respond', { response: 'yes' });
+      assert.deepEqual(await pending, { ok: true, value: path.join(folder, 'kept.pcf') });
 
       const image = path.join(folder, 'firmware.hex');
       fs.writeFileSync(image, ':00000001FF\n');
