@@ -27,6 +27,22 @@ describe('platform services', () => {
     }
   };
 
+  // Clicks the chooser's accept button until it takes it (it ignores it while it still loads the
+  // folder) and returns the dialogs then open.
+  const acceptChooser = async (choice) => {
+    await invoke(app.driver, 'test_respond', { response: 'none', kind: 'file', ...choice });
+    const before = (await dialogs()).length;
+    for (let tries = 0; tries < 20; ++tries) {
+      await invoke(app.driver, 'test_respond', { response: 'accept', kind: 'file' });
+      for (let i = 0; i < 25; ++i) {
+        const open = await dialogs();
+        if (open.length !== before) return open;
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    }
+    throw new Error('the chooser never took the choice');
+  };
+
   it('show a blocking message dialog from a worker thread and answer it', async () => {
     const cases = [
       { yes_no: true, response: 'yes', answer: true },
@@ -71,12 +87,12 @@ describe('platform services', () => {
       let pending = invoke(app.driver, 'test_save_file', { filters, name: 'preset-2026-1-2-3-4' });
       let [shown] = await waitForDialog();
       assert.deepEqual(shown, { kind: 'save', title: 'Save File', name: 'preset-2026-1-2-3-4', filters: ['Preset'] });
-      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'mine' });
+      await acceptChooser({ folder, name: 'mine' });
       assert.deepEqual(await pending, { ok: true, value: path.join(folder, 'mine.pcf') });
 
       pending = invoke(app.driver, 'test_save_file', { filters, name: 'x' });
       await waitForDialog();
-      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'mine.json' });
+      await acceptChooser({ folder, name: 'mine.json' });
       assert.deepEqual(await pending, { ok: true, value: path.join(folder, 'mine.json') });
 
       pending = invoke(app.driver, 'test_save_file', { filters, name: 'x' });
@@ -84,20 +100,22 @@ describe('platform services', () => {
       await invoke(app.driver, 'test_respond', { response: 'cancel' });
       assert.deepEqual(await pending, { ok: true, value: null });
 
-      // A bare name whose file with the default extension exists: replacing it is asked first.
+      // A bare name whose file with the default extension exists: replacing it is asked first (by
+      // the program, or by the chooser itself when its completion has already added the extension).
       fs.writeFileSync(path.join(folder, 'kept.pcf'), 'old');
       pending = invoke(app.driver, 'test_save_file', { filters, name: 'x' });
       await waitForDialog();
-      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'kept' });
-      const [, asked] = await waitForDialog(2);
-      assert.equal(asked.kind, 'message');
-      assert.match(asked.text, /kept\.pcf.*already exists/);
-      await invoke(app.driver, 'test_respond', { response: 'no' }); // back to the chooser
-      assert.deepEqual((await dialogs()).map((d) => d.kind), ['save']);
-      await invoke(app.driver, 'test_respond', { response: 'accept', folder, name: 'kept' });
-      await waitForDialog(2);
-      await invoke(app.driver, 'test_respond', { response: 'yes' });
+      let open = await acceptChooser({ folder, name: 'kept' });
+      assert.equal(open.length, 2);
+      assert.equal(open[1].kind, 'message');
+      assert.match(open[1].text, /kept\.pcf.*already exists/);
+      await invoke(app.driver, 'test_respond', { response: 'cancel', kind: 'message' }); // back to the chooser
+      assert.deepEqual((await waitForDialog()).map((d) => d.kind), ['save']);
+      open = await acceptChooser({ folder, name: 'kept' });
+      assert.equal(open.length, 2);
+      await invoke(app.driver, 'test_respond', { response: 'accept', kind: 'message' });
       assert.deepEqual(await pending, { ok: true, value: path.join(folder, 'kept.pcf') });
+      assert.equal(fs.readFileSync(path.join(folder, 'kept.pcf'), 'utf8'), 'old'); // the caller writes, not the dialog
 
       const image = path.join(folder, 'firmware.hex');
       fs.writeFileSync(image, ':00000001FF\n');
@@ -105,17 +123,8 @@ describe('platform services', () => {
       [shown] = await waitForDialog();
       assert.equal(shown.kind, 'open');
       assert.deepEqual(shown.filters, ['Firmware File']);
-      // The chooser loads the folder before the file can be chosen; until then it ignores the accept.
-      await invoke(app.driver, 'test_respond', { response: 'none', file: image });
-      let answer;
-      pending.then((a) => {
-        answer = a;
-      });
-      for (let tries = 0; answer === undefined && tries < 50; ++tries) {
-        await invoke(app.driver, 'test_respond', { response: 'accept' });
-        await new Promise((r) => setTimeout(r, 100));
-      }
-      assert.deepEqual(answer, { ok: true, value: image });
+      await acceptChooser({ file: image });
+      assert.deepEqual(await pending, { ok: true, value: image });
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
     }

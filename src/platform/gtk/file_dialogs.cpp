@@ -24,32 +24,23 @@ std::string any_case_pattern(const std::string& extension) {
 }
 
 // The chooser asks before replacing the file the user typed, but not before replacing the one that the
-// default extension makes of it; this asks for that one.
-void confirm_with_extension(GtkDialog* dialog, gint response, gpointer filters_ptr) {
-    if (response != GTK_RESPONSE_ACCEPT) {
-        return;
-    }
-    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-    if (name == nullptr) {
-        return;
-    }
-    const std::filesystem::path chosen(name);
-    g_free(name);
-    const auto& filters = *static_cast<const std::vector<FileFilter>*>(filters_ptr);
+// default extension makes of it; this asks for that one. True to go ahead.
+bool confirm_replacing(GtkWidget* chooser, const std::filesystem::path& chosen, const std::vector<FileFilter>& filters) {
     const std::filesystem::path target = with_default_extension(chosen, filters);
     std::error_code ec;
     if (target == chosen || !std::filesystem::exists(target, ec)) {
-        return;
+        return true;
     }
+    // Worded and laid out as the chooser's own question for the name the user typed.
     GtkWidget* ask = gtk_message_dialog_new(
-        GTK_WINDOW(dialog), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "A file named \u201c%s\u201d already exists. Do you want to replace it?",
+        GTK_WINDOW(chooser), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "A file named \u201c%s\u201d already exists. Do you want to replace it?",
         target.filename().c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(ask), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_ACCEPT);
     const int answer = gtk_dialog_run(GTK_DIALOG(ask));
     gtk_widget_destroy(ask);
-    if (answer != GTK_RESPONSE_YES) {
-        g_signal_stop_emission_by_name(dialog, "response"); // back to the chooser
-    }
+    return answer == GTK_RESPONSE_ACCEPT;
 }
 
 } // namespace
@@ -88,15 +79,19 @@ std::optional<std::filesystem::path> GtkFileDialogs::run(bool save, const std::v
             if (!proposed_name.empty()) {
                 gtk_file_chooser_set_current_name(chooser, proposed_name.c_str());
             }
-            g_signal_connect(dialog, "response", G_CALLBACK(confirm_with_extension),
-                             const_cast<std::vector<FileFilter>*>(&filters));
         }
         std::optional<std::filesystem::path> result;
-        if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
             // Null for a place that is not a local file: treated as a cancel.
-            if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
-                result = std::filesystem::path(name);
-                g_free(name);
+            gchar* name = gtk_file_chooser_get_filename(chooser);
+            if (name == nullptr) {
+                break;
+            }
+            const std::filesystem::path chosen(name);
+            g_free(name);
+            if (!save || confirm_replacing(dialog, chosen, filters)) {
+                result = chosen;
+                break;
             }
         }
         gtk_widget_destroy(dialog);

@@ -164,11 +164,17 @@ nlohmann::json describe_dialogs() {
 // Answers the newest dialog as a user would: a button, or closing it; a file chooser first gets the
 // folder and name to choose.
 bool respond(const nlohmann::json& args) {
-    const auto dialogs = open_dialogs();
-    if (dialogs.empty()) {
+    const std::string kind = args.value("kind", std::string());
+    GtkWidget* dialog = nullptr;
+    for (GtkWidget* d : open_dialogs()) {
+        const bool chooser = GTK_IS_FILE_CHOOSER(d);
+        if (kind.empty() || (kind == "message" && !chooser) || (kind == "file" && chooser)) {
+            dialog = d;
+        }
+    }
+    if (dialog == nullptr) {
         return false;
     }
-    GtkWidget* dialog = dialogs.back();
     if (GTK_IS_FILE_CHOOSER(dialog)) {
         auto* chooser = GTK_FILE_CHOOSER(dialog);
         if (args.contains("folder")) {
@@ -191,7 +197,13 @@ bool respond(const nlohmann::json& args) {
                    : response == "cancel" ? GTK_RESPONSE_CANCEL
                    : response == "close"  ? GTK_RESPONSE_DELETE_EVENT
                                           : GTK_RESPONSE_OK;
-    gtk_dialog_response(GTK_DIALOG(dialog), id);
+    // A button is clicked as the user would, so that the dialog's own checks run; closing has none.
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), id);
+    if (button != nullptr) {
+        gtk_button_clicked(GTK_BUTTON(button));
+    } else {
+        gtk_dialog_response(GTK_DIALOG(dialog), id);
+    }
     return true;
 }
 

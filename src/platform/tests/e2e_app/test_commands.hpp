@@ -19,8 +19,8 @@ namespace brinvex_configurator::platform::e2e {
 //   test_save_file {filters, name}  a save dialog from a worker thread; answers the path or null
 //   test_open_file {filters}        an open dialog from a worker thread; answers the path or null
 //   test_dialogs {}                 the dialogs now open
-//   test_respond {response, folder?, file?, name?}
-//                                   answers the newest dialog ("ok", "yes", "no", "accept", "cancel",
+//   test_respond {response, kind?, folder?, file?, name?}
+//                                   answers the newest dialog (of the kind "message" or "file") ("ok", "yes", "no", "accept", "cancel",
 //                                   "close", or "none" to only choose); true when there was one
 //   test_open_url {url}             opens an address in the system browser; answers whether it did
 //   test_set_theme {theme}          sets the desktop's GTK theme by name ("Adwaita-dark")
