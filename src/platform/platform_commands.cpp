@@ -41,7 +41,8 @@ std::optional<std::string> string_arg(const Request& r, const char* key, std::op
 
 void PlatformCommands::invoke(Request& request) {
     const std::string& name = request.command;
-    if (!capability_.platform_commands.contains(name.substr(kPlatformCommandPrefix.size())) ||
+    if (!is_platform_command(name) ||
+        !capability_.platform_commands.contains(name.substr(kPlatformCommandPrefix.size())) ||
         request.window == nullptr) {
         request.reply.reject(command_not_found_text(name));
         return;

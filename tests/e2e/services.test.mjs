@@ -76,8 +76,9 @@ describe('platform services', () => {
     const [shown] = await waitForDialog();
     assert.equal(shown.type, 'error');
     await invoke(app.driver, 'test_respond', { response: 'ok' });
-    const answers = await waitFor(app.driver, 'return window.__answers.length > 0 && window.__answers;');
-    assert.deepEqual(answers, [{ answer: true, main_thread: false }]);
+    await waitFor(app.driver, 'return window.__answers.length > 0;');
+    await invoke(app.driver, 'test_later', { ms: 100 });
+    assert.deepEqual(await app.driver.executeScript('return window.__answers;'), [{ answer: true, main_thread: false }]);
   });
 
   it('choose files to save and open, adding the default extension to a bare name', async () => {

@@ -25,16 +25,27 @@ bool is_yes(int response) {
 }
 
 struct PendingAnswer {
-    std::function<void(bool)> on_answer;
+    std::function<void(bool)> on_answer; // empty once answered
     boost::asio::thread_pool* answers;
+
+    void answer(bool yes) {
+        if (on_answer) {
+            boost::asio::post(*answers, [cb = std::move(on_answer), yes] { cb(yes); });
+            on_answer = nullptr;
+        }
+    }
 };
 
 void on_response(GtkDialog* dialog, gint response, gpointer data) {
-    auto* pending = static_cast<PendingAnswer*>(data);
-    const bool yes = is_yes(response);
-    boost::asio::post(*pending->answers, [cb = std::move(pending->on_answer), yes] { cb(yes); });
-    delete pending;
+    static_cast<PendingAnswer*>(data)->answer(is_yes(response));
     gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+// A dialog destroyed without a response (its window closed first) still answers, with false.
+void on_dialog_gone(gpointer data, GClosure* /*closure*/) {
+    auto* pending = static_cast<PendingAnswer*>(data);
+    pending->answer(false);
+    delete pending;
 }
 
 } // namespace
@@ -56,7 +67,8 @@ void GtkMessageDialogs::show(const MessageDialogSpec& spec, std::function<void(b
     post_to_main([this, spec, on_answer = std::move(on_answer)]() mutable {
         GtkWidget* dialog = make_dialog(parent_(), spec);
         auto* pending = new PendingAnswer{std::move(on_answer), &answers_};
-        g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
+        g_signal_connect_data(dialog, "response", G_CALLBACK(on_response), pending, on_dialog_gone,
+                              static_cast<GConnectFlags>(0));
         gtk_widget_show(dialog);
     });
 }
