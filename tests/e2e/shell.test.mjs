@@ -34,6 +34,9 @@ describe('the window with its page', () => {
       ok: false,
       error: 'the command ended without an answer',
     });
+    const notAnObject = await invoke(app.driver, 'test_echo', [1, 2]);
+    assert.equal(notAnObject.ok, false);
+    assert.match(notAnObject.error, /test_echo.*must be a JSON object/);
     for (const name of ['no_such_command', 'Test_echo', 'test_echo ', 'test_ech', 'platform:window.close', '']) {
       assert.deepEqual(await invoke(app.driver, name), { ok: false, error: `command ${name} not found` });
     }

@@ -271,6 +271,11 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
         });
     });
 
+    // Commands always get an object of named arguments, whoever handles them.
+    if (!request.args.is_object()) {
+        request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
+        return TRUE;
+    }
     if (request.command == kReadyCommand) {
         const std::uint64_t document = events.document();
         request.reply.resolve(nullptr);
