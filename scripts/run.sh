@@ -5,7 +5,14 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINVEX_TESTS=OFF >/dev/null
 cmake --build build/app -j "$(nproc)"
-if [[ -x build/app/src/brinvex-configurator ]]; then
-  exec build/app/src/brinvex-configurator "$@"
+program=build/app/src/brinvex-configurator
+if [[ ! -x $program ]]; then
+  echo "Built the device libraries; the program itself is not part of this tree yet."
+  exit 0
 fi
-echo "Built the device libraries; the program itself is not part of this tree yet."
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+  echo "Built $program, but there is no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "Run it from a desktop session, or under a virtual display: xvfb-run -a $program" >&2
+  exit 1
+fi
+exec "$program" "$@"

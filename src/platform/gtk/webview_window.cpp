@@ -1,0 +1,398 @@
+#include "src/platform/gtk/webview_window.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include <boost/asio/post.hpp>
+#include <gtk/gtk.h>
+#include <spdlog/spdlog.h>
+#include <webkit2/webkit2.h>
+
+#include "src/platform/bridge_script.hpp"
+#include "src/platform/gtk/main_thread.hpp"
+#include "src/platform/ipc_protocol.hpp"
+#include "src/platform/url_policy.hpp"
+
+namespace brinvex_configurator::platform::gtk {
+
+namespace {
+
+constexpr const char* kHandlerName = "ipc";
+constexpr const char* kReadyCommand = "platform:ready";
+
+template <class T>
+T* as(gpointer p) {
+    return static_cast<T*>(p);
+}
+
+Theme read_theme() {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr) {
+        return Theme::Dark; // what the interface expects when the theme cannot be read
+    }
+    gboolean prefer_dark = FALSE;
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
+    bool dark = prefer_dark != FALSE;
+    if (name != nullptr) {
+        std::string lower(name);
+        for (auto& c : lower) {
+            c = static_cast<char>(g_ascii_tolower(c));
+        }
+        dark = dark || lower.find("dark") != std::string::npos;
+        g_free(name);
+    }
+    return dark ? Theme::Dark : Theme::Light;
+}
+
+} // namespace
+
+struct WebViewWindow::Impl {
+    Impl(WebViewWindow& owner_, const AppContext& context_, StoreRegistry& stores, UrlOpener& opener_,
+         boost::asio::thread_pool& delivery_, WebViewOptions options_)
+        : owner(owner_), context(context_), opener(opener_), delivery(delivery_), options(options_),
+          platform_commands(stores, context_.capability), token(random_token()) {}
+
+    WebViewWindow& owner;
+    const AppContext& context;
+    UrlOpener& opener;
+    boost::asio::thread_pool& delivery;
+    WebViewOptions options;
+    PlatformCommands platform_commands;
+    std::string token;
+    CommandHandler* handler = nullptr;
+
+    // Main thread only.
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    WebKitWebContext* web_context = nullptr;
+    EventQueue events;
+    gulong theme_handlers[2] = {0, 0};
+    // Read by other threads to stop touching the window once it is gone.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+    void build();
+    void serve(WebKitURISchemeRequest* request) const;
+    gboolean on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    gboolean decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+    void deliver(const PendingEvent& event) const;
+    void page_ready(std::uint64_t document);
+
+    static void serve_cb(WebKitURISchemeRequest* request, gpointer self) { as<Impl>(self)->serve(request); }
+    static gboolean message_cb(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                               gpointer self) {
+        return as<Impl>(self)->on_message(value, reply);
+    }
+    static gboolean decide_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                              gpointer self) {
+        return as<Impl>(self)->decide(decision, type);
+    }
+    static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            as<Impl>(self)->events.new_document();
+        }
+    }
+    static void close_cb(WebKitWebView*, gpointer self) {
+        if (auto* impl = as<Impl>(self); impl->window != nullptr) {
+            gtk_widget_destroy(impl->window);
+        }
+    }
+    static void destroy_cb(GtkWidget*, gpointer self) {
+        auto* impl = as<Impl>(self);
+        impl->alive->store(false);
+        impl->window = nullptr;
+        impl->view = nullptr;
+        gtk_main_quit();
+    }
+    static void theme_cb(GObject*, GParamSpec*, gpointer self) {
+        as<Impl>(self)->owner.emit(kThemeChangedEvent, theme_name(read_theme()));
+    }
+    static void automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+        auto* impl = as<Impl>(self);
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, impl->context.identity.product_name.c_str());
+        const SemVer& v = impl->context.package.version;
+        webkit_application_info_set_version(info, v.major, v.minor, v.patch);
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(session, "create-web-view", G_CALLBACK(create_web_view_cb), self);
+    }
+    static WebKitWebView* create_web_view_cb(WebKitAutomationSession*, gpointer self) {
+        return as<Impl>(self)->view;
+    }
+};
+
+void WebViewWindow::Impl::build() {
+    web_context = webkit_web_context_new_ephemeral();
+    webkit_web_context_register_uri_scheme(web_context, kAppScheme, serve_cb, this, nullptr);
+    if (options.automation) {
+        webkit_web_context_set_automation_allowed(web_context, TRUE);
+        g_signal_connect(web_context, "automation-started", G_CALLBACK(automation_started_cb), this);
+    }
+
+    WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+    const std::string script = bridge_script(token, "linux");
+    const std::string allow = std::string(kAppOrigin) + "/*";
+    const char* allow_list[] = {allow.c_str(), nullptr};
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(ucm, user_script);
+    webkit_user_script_unref(user_script);
+    g_signal_connect(ucm, "script-message-with-reply-received::ipc", G_CALLBACK(message_cb), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(ucm, kHandlerName, nullptr);
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                        ucm, "settings", settings, "is-controlled-by-automation",
+                                        options.automation ? TRUE : FALSE, nullptr));
+    g_object_unref(settings);
+    g_object_unref(ucm);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_cb), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
+    g_signal_connect(view, "close", G_CALLBACK(close_cb), this);
+
+    const WindowConfig& cfg = context.window;
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* w = GTK_WINDOW(window);
+    gtk_window_set_title(w, cfg.title.c_str());
+    gtk_window_set_default_size(w, static_cast<int>(std::lround(cfg.width)), static_cast<int>(std::lround(cfg.height)));
+    gtk_window_set_resizable(w, cfg.resizable ? TRUE : FALSE);
+    gtk_window_set_decorated(w, cfg.decorations ? TRUE : FALSE);
+    gtk_window_set_deletable(w, cfg.closable ? TRUE : FALSE);
+    gtk_window_set_focus_on_map(w, cfg.focused ? TRUE : FALSE);
+    const WindowIcon& icon = context.icon;
+    if (icon.width > 0 && icon.rgba.size() == std::size_t{icon.width} * icon.height * 4) {
+        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                     static_cast<int>(icon.width), static_cast<int>(icon.height),
+                                                     static_cast<int>(icon.width * 4), nullptr, nullptr);
+        gtk_window_set_icon(w, pixbuf);
+        g_object_unref(pixbuf);
+    }
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show(GTK_WIDGET(view));
+    g_signal_connect(window, "destroy", G_CALLBACK(destroy_cb), this);
+    if (cfg.visible) {
+        gtk_widget_show(window);
+    }
+
+    if (GtkSettings* gs = gtk_settings_get_default()) {
+        theme_handlers[0] = g_signal_connect(gs, "notify::gtk-theme-name", G_CALLBACK(theme_cb), this);
+        theme_handlers[1] =
+            g_signal_connect(gs, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(theme_cb), this);
+    }
+}
+
+void WebViewWindow::Impl::serve(WebKitURISchemeRequest* request) const {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    std::optional<std::vector<std::uint8_t>> body;
+    if (uri != nullptr && path != nullptr && is_app_url(uri)) {
+        body = context.assets.get(path);
+    }
+    const bool found = body.has_value();
+    if (!found) {
+        static constexpr std::string_view kNotFound = "not found";
+        body.emplace(kNotFound.begin(), kNotFound.end());
+    }
+    auto* owned = new std::vector<std::uint8_t>(std::move(*body));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               [](gpointer p) { delete as<std::vector<std::uint8_t>>(p); }, owned);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_status(response, found ? 200 : 404, found ? "OK" : "Not Found");
+    const std::string type(found ? mime_type_for(path) : "text/plain");
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+gboolean WebViewWindow::Impl::decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        return FALSE;
+    }
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const std::string uri = webkit_uri_request_get_uri(request) != nullptr ? webkit_uri_request_get_uri(request) : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_app_url(uri)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // Pages of other addresses never open inside the window; a web link the user followed goes to the
+    // system browser instead.
+    if (webkit_navigation_action_is_user_gesture(action) && is_openable_web_url(uri)) {
+        opener.open(uri);
+    } else {
+        spdlog::warn("refused to show {} in the window", uri);
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+    const char* current = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+    if (current == nullptr || !is_app_url(current) || !jsc_value_is_string(value)) {
+        webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
+        return TRUE;
+    }
+    gchar* raw = jsc_value_to_string(value);
+    auto message = parse_ipc_message(raw != nullptr ? raw : "");
+    g_free(raw);
+    if (!message) {
+        webkit_script_message_reply_return_error_message(reply, message.error().c_str());
+        return TRUE;
+    }
+    if (message->token != token) {
+        webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
+        return TRUE;
+    }
+
+    webkit_script_message_reply_ref(reply);
+    JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    const std::uint64_t id = message->id;
+    Request request;
+    request.command = std::move(message->command);
+    request.args = std::move(message->args);
+    request.window = &owner;
+    request.reply = Reply([reply, js, id](bool ok, std::string text) {
+        post_to_main([reply, js, id, ok, text = std::move(text)] {
+            const std::string answer = ipc_answer_text(id, ok, text);
+            JSCValue* result = jsc_value_new_string(js, answer.c_str());
+            webkit_script_message_reply_return_value(reply, result);
+            g_object_unref(result);
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(js);
+        });
+    });
+
+    // Commands always get an object of named arguments, whoever handles them.
+    if (!request.args.is_object()) {
+        request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
+        return TRUE;
+    }
+    if (request.command == kReadyCommand) {
+        const std::uint64_t document = events.document();
+        request.reply.resolve(nullptr);
+        // Posted after the answer, so the page sees the answer before the held-back events.
+        post_to_main([this, document, alive_flag = alive] {
+            if (alive_flag->load()) {
+                page_ready(document);
+            }
+        });
+        return TRUE;
+    }
+    if (PlatformCommands::is_platform_command(request.command)) {
+        platform_commands.invoke(request);
+        return TRUE;
+    }
+    if (handler == nullptr) {
+        request.reply.reject(command_not_found_text(request.command));
+        return TRUE;
+    }
+    boost::asio::post(delivery, [h = handler, request = std::move(request)]() mutable {
+        try {
+            if (!h->invoke(request)) {
+                request.reply.reject(command_not_found_text(request.command));
+            }
+        } catch (const std::exception& e) {
+            spdlog::error("command {} failed: {}", request.command, e.what());
+            request.reply.reject(std::string(e.what()));
+        }
+    });
+    return TRUE;
+}
+
+void WebViewWindow::Impl::deliver(const PendingEvent& event) const {
+    if (view == nullptr) {
+        return;
+    }
+    const std::string script = event_script(event.name, event.payload_json);
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void WebViewWindow::Impl::page_ready(std::uint64_t document) {
+    for (const auto& event : events.page_ready(document)) {
+        deliver(event);
+    }
+}
+
+WebViewWindow::WebViewWindow(const AppContext& context, StoreRegistry& stores, UrlOpener& opener,
+                             boost::asio::thread_pool& delivery, WebViewOptions options)
+    : impl_(std::make_unique<Impl>(*this, context, stores, opener, delivery, options)) {
+    impl_->build();
+}
+
+WebViewWindow::~WebViewWindow() {
+    impl_->alive->store(false);
+    if (GtkSettings* gs = gtk_settings_get_default()) {
+        for (gulong id : impl_->theme_handlers) {
+            if (id != 0) {
+                g_signal_handler_disconnect(gs, id);
+            }
+        }
+    }
+    if (impl_->window != nullptr) {
+        g_signal_handlers_disconnect_by_data(impl_->window, impl_.get());
+        gtk_widget_destroy(impl_->window);
+    }
+    if (impl_->web_context != nullptr) {
+        g_object_unref(impl_->web_context);
+    }
+}
+
+void WebViewWindow::start(CommandHandler& handler) {
+    impl_->handler = &handler;
+    const std::string uri = std::string(kAppOrigin) + "/" + impl_->context.window.page;
+    webkit_web_view_load_uri(impl_->view, uri.c_str());
+}
+
+GtkWindow* WebViewWindow::gtk_window() const {
+    return impl_->window != nullptr ? GTK_WINDOW(impl_->window) : nullptr;
+}
+
+std::string WebViewWindow::label() const {
+    return impl_->context.window.label;
+}
+
+void WebViewWindow::set_size(double width, double height) {
+    call_on_main([this, width, height] {
+        if (impl_->window != nullptr) {
+            gtk_window_resize(GTK_WINDOW(impl_->window), static_cast<int>(std::lround(width)),
+                              static_cast<int>(std::lround(height)));
+        }
+    });
+}
+
+void WebViewWindow::show() {
+    call_on_main([this] {
+        if (impl_->window != nullptr) {
+            gtk_widget_show(impl_->window);
+            gtk_window_present(GTK_WINDOW(impl_->window));
+        }
+    });
+}
+
+Theme WebViewWindow::theme() const {
+    return call_on_main([] { return read_theme(); });
+}
+
+void WebViewWindow::emit(const std::string& name, nlohmann::json payload) {
+    std::string text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    post_to_main([impl = impl_.get(), alive = impl_->alive, name, text = std::move(text)]() mutable {
+        if (!alive->load()) {
+            return;
+        }
+        if (auto now = impl->events.push(PendingEvent{std::move(name), std::move(text)})) {
+            impl->deliver(*now);
+        }
+    });
+}
+
+} // namespace brinvex_configurator::platform::gtk

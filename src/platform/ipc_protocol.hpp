@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "brinvex/src/result.hpp"
+
+namespace brinvex_configurator::platform {
+
+// The page sends each request as the JSON text {"id": n, "cmd": name, "args": {...}, "token": t} and
+// gets back the JSON text {"id": n, "ok": true, "result": value} or {"id": n, "ok": false, "error": value}.
+struct IpcMessage {
+    std::uint64_t id = 0;
+    std::string command;
+    nlohmann::json args; // as sent; absent means an empty object
+    std::string token;
+};
+
+// Fails with a text when the message is not such an object.
+[[nodiscard]] brinvex::Result<IpcMessage, std::string> parse_ipc_message(std::string_view text);
+
+// `value_json` is the JSON text of the result or of the failure.
+[[nodiscard]] std::string ipc_answer_text(std::uint64_t id, bool ok, std::string_view value_json);
+
+// `text` as a JavaScript string literal, safe to place into a script.
+[[nodiscard]] std::string js_string_literal(std::string_view text);
+
+// The script that hands an event to the page's listeners. The payload travels as a string literal and
+// is parsed by the page, so no data is ever spliced into code.
+[[nodiscard]] std::string event_script(const std::string& name, std::string_view payload_json);
+
+} // namespace brinvex_configurator::platform

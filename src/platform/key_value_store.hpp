@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "brinvex/src/result.hpp"
+
+namespace brinvex_configurator::platform {
+
+// One store file: a JSON object of named values, kept in memory and written back on save.
+// Safe to use from several threads.
+class KeyValueStore {
+public:
+    // Reads the file when it exists. A file that does not hold a JSON object is moved aside (to
+    // "<name>.damaged-<UTC time>") and the store starts empty, so that the next save can neither fail
+    // on it nor destroy it. A file that cannot be read at all is left alone, and saving over it is
+    // refused.
+    explicit KeyValueStore(std::filesystem::path path);
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    // Where a damaged file was moved to, if it was.
+    [[nodiscard]] std::optional<std::filesystem::path> damaged_copy() const { return damaged_copy_; }
+
+    [[nodiscard]] std::optional<nlohmann::json> get(const std::string& key) const;
+    void set(const std::string& key, nlohmann::json value);
+
+    // Writes the whole store atomically (see write_file_atomically).
+    brinvex::Result<void, std::string> save() const;
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::filesystem::path> damaged_copy_;
+    std::optional<std::string> unreadable_;
+    mutable std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+} // namespace brinvex_configurator::platform

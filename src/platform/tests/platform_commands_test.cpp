@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "src/platform/platform_commands.hpp"
+#include "src/platform/testing/fakes.hpp"
+
+namespace brinvex_configurator::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("platcmd-" + std::to_string(std::random_device{}()));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs a command and returns {ok, answer}.
+    std::pair<bool, nlohmann::json> call(const std::string& cmd, nlohmann::json args) {
+        std::pair<bool, nlohmann::json> answer{false, nullptr};
+        int answers = 0;
+        {
+            Request r;
+            r.command = cmd;
+            r.args = std::move(args);
+            r.window = &window;
+            r.reply = Reply([&](bool ok, std::string text) {
+                ++answers;
+                answer = {ok, nlohmann::json::parse(text)};
+            });
+            commands->invoke(r);
+        }
+        EXPECT_EQ(answers, 1);
+        return answer;
+    }
+
+    fs::path dir;
+    StoreRegistry stores{fs::temp_directory_path() / "unused"};
+    Capability capability{"main", {"window.set_size", "window.show", "store.load", "store.get", "store.set", "store.save"}};
+    std::unique_ptr<PlatformCommands> commands = std::make_unique<PlatformCommands>(stores, capability);
+    testing::FakeWindow window;
+};
+
+TEST_F(PlatformCommandsTest, SizesAndShowsTheWindow) {
+    EXPECT_EQ(call("platform:window.set_size", {{"width", 1200}, {"height", 750.5}}).first, true);
+    EXPECT_EQ(window.width, 1200.0);
+    EXPECT_EQ(window.height, 750.5);
+    EXPECT_FALSE(window.visible);
+    EXPECT_EQ(call("platform:window.show", nlohmann::json::object()), std::make_pair(true, nlohmann::json(nullptr)));
+    EXPECT_TRUE(window.visible);
+}
+
+TEST_F(PlatformCommandsTest, RefusesBadSizes) {
+    for (const auto& args : {nlohmann::json::object(), nlohmann::json{{"width", 800}},
+                             nlohmann::json{{"width", "800"}, {"height", 600}}, nlohmann::json{{"width", 0}, {"height", 600}},
+                             nlohmann::json{{"width", -5}, {"height", 600}}, nlohmann::json{{"width", 800}, {"height", 1e9}},
+                             nlohmann::json::array({800, 600})}) {
+        const auto [ok, error] = call("platform:window.set_size", args);
+        EXPECT_FALSE(ok) << args;
+        EXPECT_NE(error.get<std::string>().find("platform:window.set_size"), std::string::npos);
+    }
+    EXPECT_EQ(window.width, 800.0);
+}
+
+TEST_F(PlatformCommandsTest, KeepsValuesInStoreFiles) {
+    StoreRegistry real(dir);
+    commands = std::make_unique<PlatformCommands>(real, capability);
+    EXPECT_TRUE(call("platform:store.load", {{"name", ".settings.dat"}}).first);
+    EXPECT_EQ(call("platform:store.get", {{"name", ".settings.dat"}, {"key", "language"}}),
+              std::make_pair(true, nlohmann::json(nullptr)));
+    EXPECT_TRUE(call("platform:store.set", {{"name", ".settings.dat"}, {"key", "language"}, {"value", "ko"}}).first);
+    EXPECT_TRUE(call("platform:store.save", {{"name", ".settings.dat"}}).first);
+    EXPECT_EQ(KeyValueStore(dir / ".settings.dat").get("language"), nlohmann::json("ko"));
+
+    EXPECT_FALSE(call("platform:store.set", {{"name", ".settings.dat"}, {"key", "language"}}).first);
+    EXPECT_FALSE(call("platform:store.get", {{"name", ".settings.dat"}}).first);
+    const auto [ok, error] = call("platform:store.load", {{"name", "../outside.dat"}});
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.get<std::string>().find("outside.dat"), std::string::npos);
+}
+
+TEST_F(PlatformCommandsTest, AnythingElseIsNotFound) {
+    Capability narrow{"main", {"window.show"}};
+    commands = std::make_unique<PlatformCommands>(stores, narrow);
+    for (const char* name : {"platform:window.set_size", "platform:window.close", "platform:fs.read_file", "platform:"}) {
+        EXPECT_EQ(call(name, nlohmann::json::object()),
+                  std::make_pair(false, nlohmann::json(std::string("command ") + name + " not found")));
+    }
+    EXPECT_TRUE(call("platform:window.show", nlohmann::json::object()).first);
+}
+
+} // namespace
+} // namespace brinvex_configurator::platform

@@ -1,0 +1,199 @@
+// Helpers for end-to-end tests of the real program window, driven through WebKitWebDriver.
+//
+//   const app = await launch();                 // starts the program (hidden window, its page loaded)
+//   await invoke(app.driver, 'test_echo', {a:1}) // -> { ok: true, value } or { ok: false, error }
+//   await screenshot(app.driver, 'name');        // waits two frames, saves build/e2e-screenshots/name.png
+//   await app.close();
+//
+// The program is build/test/src/brinvex-configurator-e2e (the program with the bridge-test commands)
+// unless BRINVEX_E2E_BIN names another binary. Each launch gets its own data folder (XDG_DATA_HOME)
+// unless one is passed, so store files never touch the user's.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Builder } from 'selenium-webdriver';
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const APP_NAME = 'BrinvexConfiguratorForV2';
+export const binary = process.env.BRINVEX_E2E_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator-e2e');
+// The program as shipped, without the bridge-test commands.
+export const programBinary = process.env.BRINVEX_PROGRAM_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator');
+// Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
+const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
+export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function waitForPort(port, deadline) {
+  return new Promise((resolve, reject) => {
+    const attempt = () => {
+      const socket = net.connect(port, '127.0.0.1');
+      socket.once('connect', () => {
+        socket.destroy();
+        resolve();
+      });
+      socket.once('error', () => {
+        socket.destroy();
+        if (Date.now() > deadline) reject(new Error(`WebKitWebDriver did not listen on port ${port}`));
+        else setTimeout(attempt, 20);
+      });
+    };
+    attempt();
+  });
+}
+
+// Races `promise` against a time-out, and clears the timer either way so node can exit at once.
+export async function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} took longer than ${ms} ms`)), ms);
+  });
+  try {
+    return await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+export function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// A desktop entry that takes http and https addresses and writes them to `log`, made the default for
+// both, so that opening an address in "the system browser" can be observed.
+function installFakeBrowser(dataHome, configHome, log) {
+  const script = path.join(configHome, 'fake-browser.sh');
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`, { mode: 0o755 });
+  const apps = path.join(dataHome, 'applications');
+  fs.mkdirSync(apps, { recursive: true });
+  fs.writeFileSync(
+    path.join(apps, 'fake-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=${script} %u\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+  );
+  fs.writeFileSync(
+    path.join(configHome, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\nx-scheme-handler/https=fake-browser.desktop\n',
+  );
+}
+
+/**
+ * Starts the program under WebKitWebDriver.
+ * options.binary: the program to start (default: the one with the bridge-test commands);
+ * options.args: extra program arguments (the program always gets --automation);
+ * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
+ * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
+ * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
+ */
+export async function launch(options = {}) {
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
+  }
+  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const openedLog = path.join(configHome, 'opened.txt');
+  if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverErrors = '';
+  driverProcess.stderr.on('data', (d) => {
+    driverErrors += d;
+  });
+  const stopDriver = () => {
+    if (driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+  };
+  try {
+    await waitForPort(port, Date.now() + 5000);
+    const driver = await withTimeout(
+      new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities({
+          browserName: APP_NAME,
+          'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...(options.args ?? [])] },
+        })
+        .build(),
+      options.sessionTimeoutMs ?? 15000,
+      'starting the program session',
+    );
+    await driver.manage().setTimeouts({ script: 10000 });
+    return {
+      driver,
+      dataHome,
+      openedUrls() {
+        return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
+      },
+      async close() {
+        try {
+          await withTimeout(driver.quit(), 5000, 'closing the program');
+        } finally {
+          stopDriver();
+          // The web engine's processes may still be writing their caches for a moment.
+          for (const dir of [configHome, options.dataHome ? null : dataHome]) {
+            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+          }
+        }
+      },
+    };
+  } catch (e) {
+    stopDriver();
+    e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
+    throw e;
+  }
+}
+
+/** Invokes a command from the page, as the interface does. */
+export async function invoke(driver, cmd, args = {}) {
+  return driver.executeAsyncScript(
+    `const [cmd, args, done] = arguments;
+     window.__BRINVEX_IPC__.invoke(cmd, args).then(
+       (value) => done({ ok: true, value: value === undefined ? null : value }),
+       (error) => done({ ok: false, error: error instanceof Error ? 'Error: ' + error.message : error }));`,
+    cmd,
+    args,
+  );
+}
+
+/** Waits until `script` (a function body returning a value) returns something truthy. */
+export async function waitFor(driver, script, timeoutMs = 5000, ...args) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await driver.executeScript(script, ...args);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for: ${script}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+/** Waits for two animation frames, so that what the page drew is on screen. */
+export async function nextFrames(driver) {
+  await driver.executeAsyncScript(
+    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+  );
+}
+
+/** Saves a screenshot of the page as <screenshotDir>/<name>.png and returns its path. */
+export async function screenshot(driver, name) {
+  await nextFrames(driver);
+  const png = await driver.takeScreenshot();
+  fs.mkdirSync(screenshotDir, { recursive: true });
+  const file = path.join(screenshotDir, `${name}.png`);
+  fs.writeFileSync(file, Buffer.from(png, 'base64'));
+  return file;
+}
