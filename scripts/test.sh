@@ -15,9 +15,9 @@ step() { printf '\n==== %s\n' "$*"; }
 passed=0
 count_ctest() {  # ctest's closing line: "100% tests passed, 0 tests failed out of 32"
   local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1 || true)
   local total=${line##* out of }
-  passed=$((passed + total))
+  passed=$((passed + ${total:-0}))
 }
 
 step "build (warnings are errors)"
@@ -53,12 +53,18 @@ done
 
 if [[ -f web/package.json ]]; then
   step "web unit tests"
-  (cd web && npm ci --no-audit --no-fund && npx vitest run)
+  (cd web && npm ci --no-audit --no-fund && npx vitest run) | tee build/vitest.log
+  # "Tests  5 passed (5)"
+  n=$(sed 's/\x1b\[[0-9;]*m//g' build/vitest.log | grep -E '^ +Tests +[0-9]+ passed' | tail -n 1 | awk '{print $2}' || true)
+  passed=$((passed + ${n:-0}))
 fi
 
 if [[ -f tests/e2e/package.json ]]; then
   step "end-to-end tests"
-  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test)
+  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) |
+    tee build/e2e.log
+  n=$(grep -E '^# pass [0-9]+' build/e2e.log | tail -n 1 | awk '{print $3}' || true)
+  passed=$((passed + ${n:-0}))
 fi
 
 echo

@@ -21,6 +21,8 @@ export const APP_NAME = 'BrinvexConfiguratorForV2';
 export const binary = process.env.BRINVEX_E2E_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator-e2e');
 // The program as shipped, without the bridge-test commands.
 export const programBinary = process.env.BRINVEX_PROGRAM_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator');
+// The same program linked with the simulated devices instead of the HID library.
+export const demoBinary = process.env.BRINVEX_DEMO_BIN ?? path.join(repoRoot, 'build', 'test', 'src', 'brinvex-configurator-demo');
 // Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
 const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
 export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
