@@ -30,11 +30,6 @@ struct FourKeyPad {
     static constexpr bool reads_key_config = false;
     static constexpr bool reads_light_config = true;
 
-    static brinvex::cbor::Bytes encode_keyboard(const Keyboard& k) { return raw::encode_keyboard(k); }
-    static brinvex::cbor::Bytes encode_light(const Light& l) { return raw::encode_light(l); }
-    static brinvex::Result<Light, brinvex::DeviceError> decode_light(std::span<const std::uint8_t> data) {
-        return raw::decode_light(data);
-    }
     // Four 8-byte key records.
     static brinvex::Result<DebugValue, brinvex::DeviceError> read_live_values(std::span<const std::uint8_t> data);
 };

@@ -29,8 +29,6 @@ struct SeV21Pad {
     static constexpr bool reads_key_config = false;
     static constexpr bool reads_light_config = false;
 
-    static brinvex::cbor::Bytes encode_keyboard(const Keyboard& k) { return raw::encode_keyboard(k); }
-    static brinvex::cbor::Bytes encode_light(const Light& l) { return raw::encode_light(l); }
     // Three 7-byte key records (travel in half units), then the three plain keys' states, a byte each.
     static brinvex::Result<DebugValue, brinvex::DeviceError> read_live_values(std::span<const std::uint8_t> data);
 };

@@ -29,14 +29,6 @@ struct SeV2Pad {
     static constexpr bool reads_key_config = true;
     static constexpr bool reads_light_config = true;
 
-    static brinvex::cbor::Bytes encode_keyboard(const Keyboard& k) { return raw::encode_keyboard(k); }
-    static brinvex::cbor::Bytes encode_light(const Light& l) { return raw::encode_light(l); }
-    static brinvex::Result<Keyboard, brinvex::DeviceError> decode_keyboard(std::span<const std::uint8_t> data) {
-        return raw::decode_keyboard(data);
-    }
-    static brinvex::Result<Light, brinvex::DeviceError> decode_light(std::span<const std::uint8_t> data) {
-        return raw::decode_light(data);
-    }
     // Three 8-byte key records, then the side button's state in 16 bits.
     static brinvex::Result<DebugValue, brinvex::DeviceError> read_live_values(std::span<const std::uint8_t> data);
 };

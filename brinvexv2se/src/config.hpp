@@ -35,14 +35,6 @@ struct Key {
 };
 
 // The root of the raw configuration text.
-struct Config {
-    Key key;
-    Light light;
-
-    static constexpr std::string_view type_name = "Config";
-    static constexpr auto fields = std::make_tuple(brinvex::field("key", &Config::key),
-                                                   brinvex::field("light", &Config::light));
-    bool operator==(const Config&) const = default;
-};
+using Config = brinvex::pad::PadConfig<Key, Light>;
 
 }  // namespace brinvexv2se

@@ -56,4 +56,15 @@ struct FourFieldLight {
     bool operator==(const FourFieldLight&) const = default;
 };
 
+// The root of a pad's raw configuration text: its key and its light configuration.
+template <class Key, class Light>
+struct PadConfig {
+    Key key;
+    Light light;
+
+    static constexpr std::string_view type_name = "Config";
+    static constexpr auto fields = std::make_tuple(field("key", &PadConfig::key), field("light", &PadConfig::light));
+    bool operator==(const PadConfig&) const = default;
+};
+
 }  // namespace brinvex::pad

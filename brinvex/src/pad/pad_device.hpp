@@ -5,9 +5,6 @@
 // A family supplies a traits type (see brinvexv2se/src/brinvex.hpp):
 //     using Keyboard = ...; using Light = ...; using LiveValues = ...;
 //     static constexpr PadTraits traits{...};
-//     static Bytes encode_keyboard(const Keyboard&); static Bytes encode_light(const Light&);
-//     static Result<Keyboard, DeviceError> decode_keyboard(std::span<const std::uint8_t>);  // when it reads it
-//     static Result<Light, DeviceError> decode_light(std::span<const std::uint8_t>);        // when it reads it
 //     static Result<LiveValues, DeviceError> read_live_values(std::span<const std::uint8_t>);
 //     static constexpr bool reads_key_config, reads_light_config;
 // and its device object is `class Brinvex final : public pad::Pad<Family>`.
@@ -28,7 +25,9 @@
 #include "brinvex/src/family.hpp"
 #include "brinvex/src/packet.hpp"
 #include "brinvex/src/packet_id.hpp"
+#include "brinvex/src/cbor/record.hpp"
 #include "brinvex/src/pad/debug_text.hpp"
+#include "brinvex/src/pad/record_codec.hpp"
 #include "brinvex/src/records.hpp"
 #include "brinvex/src/result.hpp"
 
@@ -139,13 +138,13 @@ public:
 
     Status set_key_config() {
         if (!key_config) return make_unexpected(DeviceError(DeviceError::EmptyConfig{}));
-        return write_config(PacketId::SetKeyConfig, *key_config, Family::encode_keyboard(*key_config),
+        return write_config(PacketId::SetKeyConfig, *key_config, cbor::encode(*key_config),
                             "写入键盘配置：", lines().set_key_config);
     }
 
     Status set_light_config() {
         if (!light_config) return make_unexpected(DeviceError(DeviceError::EmptyConfig{}));
-        return write_config(PacketId::SetLightConfig, *light_config, Family::encode_light(*light_config),
+        return write_config(PacketId::SetLightConfig, *light_config, cbor::encode(*light_config),
                             "写入灯光配置：", lines().set_light_config);
     }
 
@@ -155,7 +154,7 @@ public:
     {
         auto reply = exchange(PacketId::GetKeyConfig);
         if (!reply) return make_unexpected(reply.error());
-        auto record = Family::decode_keyboard(reply->data);
+        auto record = decode_record<Keyboard>(reply->data);
         if (!record) return make_unexpected(record.error());
         key_config = std::move(*record);
         return {};
@@ -167,7 +166,7 @@ public:
     {
         auto reply = exchange(PacketId::GetLightConfig);
         if (!reply) return make_unexpected(reply.error());
-        auto record = Family::decode_light(reply->data);
+        auto record = decode_record<Light>(reply->data);
         if (!record) return make_unexpected(record.error());
         light_config = std::move(*record);
         return {};
