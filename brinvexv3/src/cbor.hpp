@@ -1,16 +1,12 @@
 #pragma once
 // The v3 pad's configuration record as the device stores it: a CBOR map with short keys.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
-#include <tuple>
 
 #include "brinvex/src/board/records.hpp"
 #include "brinvex/src/cbor/error.hpp"
-#include "brinvex/src/cbor/record.hpp"
 #include "brinvex/src/cbor/writer.hpp"
 #include "brinvex/src/result.hpp"
 #include "brinvexv3/src/config.hpp"
