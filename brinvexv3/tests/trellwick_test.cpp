@@ -35,20 +35,9 @@ cbor::Device record_with_brightness(std::uint8_t mb) {
 struct V3Case {
     using Device = BrinvexV3;
     static constexpr std::string_view source_path = "brinvexv3\\src\\trellwick";
-    static constexpr brinvex::board::OperationLines lines{
-        .get_device_name = 47,
-        .get_firmware_version = 60,
-        .get_status = 78,
-        .debug = 100,
-        .get_hall_config = 161,
-        .set_key_config = 189,
-        .save_key_config = 201,
-        .clear_key_config = 213,
-        .clear_hall_config = 225,
-        .calibration_key = 249,
-        .erase_firmware = 261,
-        .reset = 273,
-    };
+    // get_device_name, get_firmware_version, get_status, debug, get_hall_config, set_key_config,
+    // save_key_config, clear_key_config, clear_hall_config, calibration_key, erase_firmware, reset
+    static constexpr brinvex::board::OperationLines lines{47, 60, 78, 100, 161, 189, 201, 213, 225, 249, 261, 273};
     static Bytes calibration_keys() { return {0, 2}; }
     static Bytes ok_reply() { return Bytes(42, 1); }
     static Bytes bad_reply() { return Bytes(42, 1); }

@@ -36,20 +36,9 @@ std::string stderr_lines(int line, std::uint8_t id) {
 struct KeyboardCase {
     using Device = Trellwick;
     static constexpr std::string_view source_path = "tamsel\\src\\trellwick";
-    static constexpr brinvex::board::OperationLines lines{
-        .get_device_name = 46,
-        .get_firmware_version = 61,
-        .get_status = 79,
-        .debug = 101,
-        .get_hall_config = 190,
-        .set_key_config = 229,
-        .save_key_config = 241,
-        .clear_key_config = 253,
-        .clear_hall_config = 265,
-        .calibration_key = 289,
-        .erase_firmware = 301,
-        .reset = 313,
-    };
+    // get_device_name, get_firmware_version, get_status, debug, get_hall_config, set_key_config,
+    // save_key_config, clear_key_config, clear_hall_config, calibration_key, erase_firmware, reset
+    static constexpr brinvex::board::OperationLines lines{46, 61, 79, 101, 190, 229, 241, 253, 265, 289, 301, 313};
     static Bytes calibration_keys() { return {3, 17}; }
     static Bytes ok_reply() { return {1, 1, 1}; }
     static Bytes bad_reply() { return {0xAB}; }
