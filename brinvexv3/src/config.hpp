@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "brinvex/src/board/key_config.hpp"
 #include "brinvex/src/fields.hpp"
 #include "brinvex/src/keyvalue.hpp"
 #include "brinvex/src/records.hpp"
@@ -23,22 +24,7 @@ inline constexpr std::size_t kLayerCount = 3;
 namespace config {
 
 // One key's travel settings in the rapid-trigger form.
-struct KeyConfig {
-    std::uint8_t press_percentage = 0;
-    std::uint8_t release_percentage = 0;
-    std::uint8_t dead_zone = 0;
-    std::uint8_t release_dead_zone = 0;
-    bool rt_enabled = false;
-
-    static constexpr std::string_view type_name = "KeyConfig";
-    static constexpr auto fields = std::make_tuple(
-        brinvex::field("press_percentage", &KeyConfig::press_percentage),
-        brinvex::field("release_percentage", &KeyConfig::release_percentage),
-        brinvex::field("dead_zone", &KeyConfig::dead_zone),
-        brinvex::field("release_dead_zone", &KeyConfig::release_dead_zone),
-        brinvex::field("rt_enabled", &KeyConfig::rt_enabled));
-    bool operator==(const KeyConfig&) const = default;
-};
+using brinvex::board::KeyConfig;
 
 // Entry i is key i; within it, entry j is the key's binding on layer j.
 using Layer = std::array<std::array<brinvex::KeyValue, kLayerCount>, kBoundKeyCount>;

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "brinvex/src/board/defaults.hpp"
 #include "brinvex/src/keycode.hpp"
 #include "brinvex/src/keyvalue.hpp"
 #include "tamsel/src/conversions.hpp"
@@ -102,7 +103,7 @@ constexpr std::array<DefaultKey, kKeyCount> kDefaultLayout = {{
 
 cbor::Device default_raw_device() {
     cbor::Device raw;
-    raw.ks.fill(cbor::KeyRTConfig{16, 16, 30, 0, true});
+    brinvex::board::fill_default_settings(raw);
     Layer normal_layer{};
     Layer fn_layer{};
     for (std::size_t i = 0; i < kKeyCount; ++i) {
@@ -110,13 +111,6 @@ cbor::Device default_raw_device() {
         fn_layer[i] = kDefaultLayout[i].fn;
     }
     raw.km = keymap_to_raw(normal_layer, fn_layer);
-    raw.jet = 120;
-    raw.hr = true;
-    raw.kp = true;
-    raw.ac = true;
-    raw.hf = 1;
-    raw.mb = 50;
-    raw.c = 0xFFFFFFFFU;
     raw.spc = 0;
     return raw;
 }

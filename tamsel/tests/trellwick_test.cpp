@@ -1,12 +1,13 @@
 #include "tamsel/src/trellwick.hpp"
 
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "brinvex/testing/board_device_suite.hpp"
 #include "brinvex/testing/fake_device_io.hpp"
 #include "tamsel/src/cbor.hpp"
 #include "tamsel/src/conversions.hpp"
@@ -18,116 +19,46 @@ using brinvex::Packet;
 using brinvex::testing::FakeDeviceIo;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = FakeDeviceIo::Event::Kind;
+using Rig = brinvex::testing::BoardRig<Trellwick>;
 
-constexpr std::uint8_t kOk = 1;
-constexpr std::uint8_t kBad = 2;
+constexpr std::uint8_t kOk = brinvex::testing::kBoardOk;
+constexpr std::uint8_t kBad = brinvex::testing::kBoardBad;
 
-struct Rig {
-    Rig() {
-        auto owned = std::make_unique<FakeDeviceIo>();
-        fake = owned.get();
-        kb = std::make_unique<Trellwick>(std::move(owned), *fake);
-    }
-    std::vector<Packet> sent() const { return fake->sent_packets(); }
-    std::vector<Kind> kinds() const {
-        std::vector<Kind> out;
-        for (const auto& e : fake->events()) out.push_back(e.kind);
-        return out;
-    }
-    void set_firmware(const std::string& version) {
-        fake->queue_reply(kOk, Bytes(version.begin(), version.end()));
-        ASSERT_TRUE(kb->get_firmware_version());
-    }
-    FakeDeviceIo* fake;
-    std::unique_ptr<Trellwick> kb;
-};
+void set_firmware(Rig& rig, const std::string& version) {
+    rig.fake->queue_reply(kOk, Bytes(version.begin(), version.end()));
+    ASSERT_TRUE(rig.device->get_firmware_version());
+}
 
 std::string stderr_lines(int line, std::uint8_t id) {
-    return "[tamsel\\src\\trellwick:" + std::to_string(line) + ":13] packet.id = " + std::to_string(id) +
-           "\n[tamsel\\src\\trellwick:" + std::to_string(line + 1) + ":13] packet.data.hex_dump() = ";
+    return brinvex::testing::board_diagnostic("tamsel\\src\\trellwick", line, id);
 }
 
-// The operations that only command the keyboard: one paced request, success on Ok.
-struct CommandCase {
-    const char* name;
-    std::function<brinvex::Status(Trellwick&)> run;
-    Packet request;
-    int line;
-    const char* other_text;  // the failure text in place of UnexceptedResponse
+struct KeyboardCase {
+    using Device = Trellwick;
+    static constexpr std::string_view source_path = "tamsel\\src\\trellwick";
+    // get_device_name, get_firmware_version, get_status, debug, get_hall_config, set_key_config,
+    // save_key_config, clear_key_config, clear_hall_config, calibration_key, erase_firmware, reset
+    static constexpr brinvex::board::OperationLines lines{46, 61, 79, 101, 190, 229, 241, 253, 265, 289, 301, 313};
+    static Bytes calibration_keys() { return {3, 17}; }
+    static Bytes ok_reply() { return {1, 1, 1}; }
+    static Bytes bad_reply() { return {0xAB}; }
+    static std::vector<brinvex::testing::BoardOperation<Trellwick>> family_operations() {
+        return {
+            {"calibration_key of no keys", [](Trellwick& t) { return t.calibration_key({}); }, {9, {}},
+             brinvex::SendMode::Paced, lines.calibration_key, "校准轴体出错"},
+        };
+    }
 };
 
-std::vector<CommandCase> command_cases() {
-    static const Bytes keys = {3, 17};
-    return {
-        {"reset", [](Trellwick& t) { return t.reset(); }, {15, {}}, 313, nullptr},
-        {"save_key_config", [](Trellwick& t) { return t.save_key_config(); }, {104, {}}, 241, nullptr},
-        {"clear_key_config", [](Trellwick& t) { return t.clear_key_config(); }, {106, {}}, 253, nullptr},
-        {"clear_hall_config", [](Trellwick& t) { return t.clear_hall_config(); }, {109, {}}, 265, nullptr},
-        {"erase_firmware", [](Trellwick& t) { return t.erase_firmware(); }, {10, {}}, 301, "数据交互时出错"},
-        {"calibration_key", [](Trellwick& t) { return t.calibration_key(keys); }, {9, {3, 17}}, 289, "校准轴体出错"},
-        {"calibration_key of no keys", [](Trellwick& t) { return t.calibration_key({}); }, {9, {}}, 289,
-         "校准轴体出错"},
-        {"get_status", [](Trellwick& t) { return t.get_status().map([](auto) {}); }, {16, {}}, 79, nullptr},
-        {"get_device_name", [](Trellwick& t) { return t.get_device_name(); }, {8, {}}, 46, nullptr},
-        {"get_firmware_version", [](Trellwick& t) { return t.get_firmware_version(); }, {7, {}}, 61, nullptr},
-    };
-}
+}  // namespace
+}  // namespace tamsel
 
-TEST(TrellwickCommands, RequestAndSuccess) {
-    for (const auto& c : command_cases()) {
-        Rig rig;
-        rig.fake->queue_reply(kOk, {1, 1, 1});
-        EXPECT_TRUE(c.run(*rig.kb)) << c.name;
-        EXPECT_EQ(rig.sent(), std::vector<Packet>{c.request}) << c.name;
-        EXPECT_EQ(rig.kinds(), (std::vector{Kind::Write, Kind::Sleep, Kind::Read})) << c.name;
-    }
-}
+namespace brinvex::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Keyboard, BoardDeviceSuite, tamsel::KeyboardCase);
+}  // namespace brinvex::testing
 
-TEST(TrellwickCommands, ReplyOtherThanOk) {
-    for (const auto& c : command_cases()) {
-        Rig rig;
-        rig.fake->queue_reply(kBad, {0xAB});
-        ::testing::internal::CaptureStderr();
-        auto result = c.run(*rig.kb);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        ASSERT_FALSE(result) << c.name;
-        EXPECT_THAT(err, testing::HasSubstr(stderr_lines(c.line, kBad))) << c.name;
-        if (c.other_text != nullptr) {
-            ASSERT_TRUE(result.error().is<DeviceError::Other>()) << c.name;
-            EXPECT_EQ(result.error().to_string(), c.other_text) << c.name;
-        } else {
-            ASSERT_TRUE(result.error().is<DeviceError::UnexceptedResponse>()) << c.name;
-            EXPECT_EQ(result.error().get<DeviceError::UnexceptedResponse>()->packet, (Packet{kBad, {0xAB}})) << c.name;
-        }
-    }
-}
-
-TEST(TrellwickCommands, TransportFailures) {
-    Rig write_fails;
-    write_fails.fake->fail_write_at(0);
-    auto r1 = write_fails.kb->reset();
-    ASSERT_FALSE(r1);
-    EXPECT_TRUE(r1.error().is<DeviceError::Disconnect>());
-
-    Rig bad_id;
-    bad_id.fake->queue_reply(4, {});
-    auto r2 = bad_id.kb->reset();
-    ASSERT_FALSE(r2);
-    EXPECT_TRUE(r2.error().is<DeviceError::InvalidPacket>());
-}
-
-TEST(TrellwickStatus, FlagsAndShortReply) {
-    Rig rig;
-    rig.fake->queue_reply(kOk, {0x01, 0x00, 0x01});
-    auto status = rig.kb->get_status();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(*status, (brinvex::DeviceStatus{true, std::nullopt, false, true}));
-
-    rig.fake->queue_reply(kOk, {0x01, 0x01});
-    auto short_reply = rig.kb->get_status();
-    ASSERT_FALSE(short_reply);
-    EXPECT_TRUE(short_reply.error().is<DeviceError::InvalidPacket>());
-}
+namespace tamsel {
+namespace {
 
 TEST(TrellwickFirmware, VersionSelectsTheRecordForm) {
     struct Case {
@@ -136,35 +67,27 @@ TEST(TrellwickFirmware, VersionSelectsTheRecordForm) {
     };
     for (const Case c : {Case{"0.1.2", true}, Case{"0.1.3", false}, Case{"0.1.2 ", false}, Case{"", false}}) {
         Rig rig;
-        rig.set_firmware(c.version);
-        EXPECT_EQ(rig.kb->firmware_version(), std::optional<std::string>(c.version));
-        EXPECT_EQ(rig.kb->old_firmware(), c.old) << c.version;
+        set_firmware(rig, c.version);
+        EXPECT_EQ(rig.device->firmware_version(), std::optional<std::string>(c.version));
+        EXPECT_EQ(rig.device->old_firmware(), c.old) << c.version;
     }
 }
 
 TEST(TrellwickFirmware, FailedReadKeepsVersionAndFlag) {
     Rig rig;
-    rig.set_firmware("0.1.2");
+    set_firmware(rig, "0.1.2");
     rig.fake->queue_reply(kOk, {'0', '.', 0xFF});
-    auto bad_text = rig.kb->get_firmware_version();
+    auto bad_text = rig.device->get_firmware_version();
     ASSERT_FALSE(bad_text);
     EXPECT_TRUE(bad_text.error().is<DeviceError::Utf8Error>());
 
     rig.fake->queue_reply(kBad, {'1'});
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(rig.kb->get_firmware_version());
+    EXPECT_FALSE(rig.device->get_firmware_version());
     ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(rig.kb->firmware_version(), std::optional<std::string>("0.1.2"));
-    EXPECT_TRUE(rig.kb->old_firmware());
-}
-
-TEST(TrellwickName, NameIsCached) {
-    Rig rig;
-    EXPECT_FALSE(rig.kb->device_name());
-    rig.fake->queue_reply(kOk, {'T', 'a', 'm'});
-    ASSERT_TRUE(rig.kb->get_device_name());
-    EXPECT_EQ(rig.kb->device_name(), std::optional<std::string>("Tam"));
+    EXPECT_EQ(rig.device->firmware_version(), std::optional<std::string>("0.1.2"));
+    EXPECT_TRUE(rig.device->old_firmware());
 }
 
 config::Device sample_config(std::size_t socd_pairs) {
@@ -176,22 +99,13 @@ config::Device sample_config(std::size_t socd_pairs) {
     return d;
 }
 
-// The requests the host sent, without the acknowledgements of long replies.
-std::vector<Packet> requests(const Rig& rig) {
-    std::vector<Packet> out;
-    for (auto& p : rig.sent()) {
-        if (p.id != kOk && p.id != kBad) out.push_back(p);
-    }
-    return out;
-}
-
 TEST(TrellwickKeyConfig, ReadTakesAnyReplyId) {
     Rig rig;
     rig.fake->queue_reply(kBad, cbor::encode_device(config::device_to_raw(sample_config(2))));
-    auto config = rig.kb->get_key_config();
+    auto config = rig.device->get_key_config();
     ASSERT_TRUE(config) << config.error().debug();
     EXPECT_EQ(*config, sample_config(2));
-    EXPECT_EQ(requests(rig), std::vector<Packet>{(Packet{100, {}})});
+    EXPECT_EQ(rig.requests(), std::vector<Packet>{(Packet{100, {}})});
 }
 
 TEST(TrellwickKeyConfig, ReadInTheFormTheFlagSelects) {
@@ -200,16 +114,16 @@ TEST(TrellwickKeyConfig, ReadInTheFormTheFlagSelects) {
 
     Rig fresh;  // no version read yet: the current form
     fresh.fake->queue_reply(kOk, old);
-    auto missing = fresh.kb->get_key_config();
+    auto missing = fresh.device->get_key_config();
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().is<DeviceError::ConfigCborParseFailed>());
     EXPECT_EQ(missing.error().to_string(), "config_cbor_parse_failed");
 
     Rig older;
-    older.set_firmware("0.1.2");
+    set_firmware(older, "0.1.2");
     for (const Bytes& reply : {old, current}) {
         older.fake->queue_reply(kOk, reply);
-        auto config = older.kb->get_key_config();
+        auto config = older.device->get_key_config();
         ASSERT_TRUE(config) << config.error().debug();
         EXPECT_EQ(*config, sample_config(0));
     }
@@ -218,7 +132,7 @@ TEST(TrellwickKeyConfig, ReadInTheFormTheFlagSelects) {
 TEST(TrellwickKeyConfig, GarbageIsAParseFailure) {
     Rig rig;
     rig.fake->queue_reply(kOk, {0xA1, 0x61});
-    auto config = rig.kb->get_key_config();
+    auto config = rig.device->get_key_config();
     ASSERT_FALSE(config);
     EXPECT_TRUE(config.error().is<DeviceError::ConfigCborParseFailed>());
 }
@@ -226,7 +140,7 @@ TEST(TrellwickKeyConfig, GarbageIsAParseFailure) {
 TEST(TrellwickKeyConfig, WriteKeepsAtMostFivePairs) {
     Rig rig;
     rig.fake->queue_reply(kOk, {});
-    ASSERT_TRUE(rig.kb->set_key_config(sample_config(7)));
+    ASSERT_TRUE(rig.device->set_key_config(sample_config(7)));
     const auto sent = rig.sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 102);
@@ -244,10 +158,10 @@ TEST(TrellwickKeyConfig, WriteKeepsAtMostFivePairs) {
 
 TEST(TrellwickKeyConfig, WriteWithTheOldFlagDropsThePairs) {
     Rig rig;
-    rig.set_firmware("0.1.2");
+    set_firmware(rig, "0.1.2");
     rig.fake->queue_reply(kOk, {});
-    ASSERT_TRUE(rig.kb->set_key_config(sample_config(3)));
-    const auto sent = requests(rig);
+    ASSERT_TRUE(rig.device->set_key_config(sample_config(3)));
+    const auto sent = rig.requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].data, cbor::encode_device_old(config::device_to_raw_old(sample_config(0))));
 }
@@ -256,7 +170,7 @@ TEST(TrellwickKeyConfig, WriteNeedsOk) {
     Rig rig;
     rig.fake->queue_reply(kBad, {});
     ::testing::internal::CaptureStderr();
-    auto result = rig.kb->set_key_config(sample_config(0));
+    auto result = rig.device->set_key_config(sample_config(0));
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), testing::HasSubstr(stderr_lines(229, kBad)));
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is<DeviceError::UnexceptedResponse>());
@@ -284,7 +198,7 @@ TEST(TrellwickLive, KeyStatesInTwoParts) {
     second[31] = 0;
     rig.fake->queue_reply(kBad, first);  // any reply id
     rig.fake->queue_reply(kOk, second);
-    auto states = rig.kb->debug_key_state();
+    auto states = rig.device->debug_key_state();
     ASSERT_TRUE(states);
     EXPECT_EQ((*states)[0], 0);
     EXPECT_EQ((*states)[31], 1);
@@ -300,7 +214,7 @@ TEST(TrellwickLive, KeyStateFailuresStopTheSeries) {
         Rig rig;
         rig.fake->queue_reply(kOk, first);
         rig.fake->queue_reply(kOk, filled(32, 0));
-        auto states = rig.kb->debug_key_state();
+        auto states = rig.device->debug_key_state();
         ASSERT_FALSE(states);
         EXPECT_TRUE(states.error().is<DeviceError::InvalidPacket>());
         EXPECT_EQ(rig.sent(), (std::vector<Packet>{{51, {0}}}));
@@ -318,7 +232,7 @@ TEST(TrellwickLive, LiveValuesInThreeParts) {
     rig.fake->queue_reply(kOk, part0);
     rig.fake->queue_reply(kBad, filled(60, 1));
     rig.fake->queue_reply(kOk, part2);
-    auto values = rig.kb->debug_value();
+    auto values = rig.device->debug_value();
     ASSERT_TRUE(values);
     EXPECT_EQ((*values)[0], 0x1234);
     EXPECT_EQ((*values)[30], 0x0101);
@@ -334,7 +248,7 @@ TEST(TrellwickLive, LiveValueShortReplies) {
     for (const auto& c : {Case{{filled(59, 0)}, 1}, Case{{filled(60, 0), filled(60, 0), filled(7, 0)}, 3}}) {
         Rig rig;
         for (const auto& r : c.replies) rig.fake->queue_reply(kOk, r);
-        auto values = rig.kb->debug_value();
+        auto values = rig.device->debug_value();
         ASSERT_FALSE(values);
         EXPECT_TRUE(values.error().is<DeviceError::ReadFailed>());
         EXPECT_EQ(rig.sent().size(), c.requests);
@@ -344,7 +258,7 @@ TEST(TrellwickLive, LiveValueShortReplies) {
 TEST(TrellwickLive, DebugPartIsUnpaced) {
     Rig rig;
     rig.fake->queue_reply(kOk, debug_records(24, 8));
-    auto records = rig.kb->debug_part(3);
+    auto records = rig.device->debug_part(3);
     ASSERT_TRUE(records);
     EXPECT_EQ(rig.sent(), std::vector<Packet>{(Packet{11, {3}})});
     EXPECT_EQ(rig.kinds(), (std::vector{Kind::Write, Kind::Read}));
@@ -363,20 +277,20 @@ TEST(TrellwickLive, DebugPartFailures) {
 
     Rig short_rig;
     short_rig.fake->queue_reply(kOk, short_data);
-    auto r1 = short_rig.kb->debug_part(0);
+    auto r1 = short_rig.device->debug_part(0);
     ASSERT_FALSE(r1);
     EXPECT_TRUE(r1.error().is<DeviceError::ReadFailed>());
 
     Rig state_rig;
     state_rig.fake->queue_reply(kOk, bad_state);
-    auto r2 = state_rig.kb->debug_part(0);
+    auto r2 = state_rig.device->debug_part(0);
     ASSERT_FALSE(r2);
     EXPECT_TRUE(r2.error().is<DeviceError::InvalidPacket>());
 
     Rig id_rig;
     id_rig.fake->queue_reply(kBad, debug_records(0, 8));
     ::testing::internal::CaptureStderr();
-    auto r3 = id_rig.kb->debug_part(0);
+    auto r3 = id_rig.device->debug_part(0);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), testing::HasSubstr(stderr_lines(101, kBad)));
     ASSERT_FALSE(r3);
     EXPECT_TRUE(r3.error().is<DeviceError::UnexceptedResponse>());
@@ -385,7 +299,7 @@ TEST(TrellwickLive, DebugPartFailures) {
 TEST(TrellwickLive, DebugRunsTheEightParts) {
     Rig rig;
     for (std::size_t p = 0; p < 8; ++p) rig.fake->queue_reply(kOk, debug_records(8 * p, 8));
-    auto records = rig.kb->debug();
+    auto records = rig.device->debug();
     ASSERT_TRUE(records);
     for (std::size_t k = 0; k < 64; ++k) EXPECT_EQ((*records)[k].adc_value, 1000 + k);
     const auto sent = rig.sent();
@@ -399,7 +313,7 @@ TEST(TrellwickLive, DebugStopsAtTheFirstFailingPart) {
     rig.fake->queue_reply(kOk, debug_records(8, 8));
     rig.fake->queue_reply(kOk, filled(10, 0));
     rig.fake->queue_reply(kOk, debug_records(24, 8));
-    auto records = rig.kb->debug();
+    auto records = rig.device->debug();
     ASSERT_FALSE(records);
     EXPECT_TRUE(records.error().is<DeviceError::ReadFailed>());
     EXPECT_EQ(rig.sent().size(), 3u);
@@ -417,7 +331,7 @@ Bytes hall_part(std::size_t p) {
 TEST(TrellwickLive, HallRangesInEightParts) {
     Rig rig;
     for (std::size_t p = 0; p < 8; ++p) rig.fake->queue_reply(kOk, hall_part(p));
-    auto ranges = rig.kb->get_hall_config();
+    auto ranges = rig.device->get_hall_config();
     ASSERT_TRUE(ranges);
     EXPECT_EQ((*ranges)[0], (brinvex::HallRange{0x0100, 0x0C00, 0x0600}));
     EXPECT_EQ((*ranges)[63], (brinvex::HallRange{0x013F, 0x0C3F, 0x063F}));
@@ -433,7 +347,7 @@ TEST(TrellwickLive, HallRangeFailuresStopTheSeries) {
     short_part.pop_back();
     short_rig.fake->queue_reply(kOk, short_part);
     short_rig.fake->queue_reply(kOk, hall_part(2));
-    auto r1 = short_rig.kb->get_hall_config();
+    auto r1 = short_rig.device->get_hall_config();
     ASSERT_FALSE(r1);
     EXPECT_TRUE(r1.error().is<DeviceError::ReadFailed>());
     EXPECT_EQ(short_rig.sent().size(), 2u);
@@ -441,7 +355,7 @@ TEST(TrellwickLive, HallRangeFailuresStopTheSeries) {
     Rig id_rig;
     id_rig.fake->queue_reply(kBad, hall_part(0));
     ::testing::internal::CaptureStderr();
-    auto r2 = id_rig.kb->get_hall_config();
+    auto r2 = id_rig.device->get_hall_config();
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), testing::HasSubstr(stderr_lines(190, kBad)));
     ASSERT_FALSE(r2);
     EXPECT_TRUE(r2.error().is<DeviceError::UnexceptedResponse>());
@@ -454,7 +368,7 @@ TEST(TrellwickLive, CalibrationFlags) {
     first[4] = 7;
     rig.fake->queue_reply(kBad, first);
     rig.fake->queue_reply(kOk, filled(32, 1));
-    auto flags = rig.kb->calibrate_key_status();
+    auto flags = rig.device->calibrate_key_status();
     ASSERT_TRUE(flags);
     EXPECT_FALSE((*flags)[0]);
     EXPECT_TRUE((*flags)[4]);
@@ -463,7 +377,7 @@ TEST(TrellwickLive, CalibrationFlags) {
 
     Rig short_rig;
     short_rig.fake->queue_reply(kOk, filled(31, 1));
-    auto short_flags = short_rig.kb->calibrate_key_status();
+    auto short_flags = short_rig.device->calibrate_key_status();
     ASSERT_FALSE(short_flags);
     EXPECT_TRUE(short_flags.error().is<DeviceError::InvalidPacket>());
     EXPECT_EQ(short_rig.sent().size(), 1u);
