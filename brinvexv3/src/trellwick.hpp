@@ -55,6 +55,8 @@ class BrinvexV3 : public brinvex::board::Board<V3Traits> {
 public:
     explicit BrinvexV3(std::unique_ptr<brinvex::DeviceIo> io, brinvex::Sleeper& sleeper = brinvex::system_sleeper());
 
+    Status get_firmware_version() { return read_firmware_version(); }
+
     // The cached device record: empty until a configuration read succeeds or one is stored.
     const std::optional<cbor::Device>& key_config() const { return key_config_; }
     void store_key_config(cbor::Device record) { key_config_ = std::move(record); }

@@ -14,7 +14,7 @@ using brinvex::Result;
 Trellwick::Trellwick(std::unique_ptr<brinvex::DeviceIo> io, brinvex::Sleeper& sleeper) : Board(std::move(io), sleeper) {}
 
 Status Trellwick::get_firmware_version() {
-    auto read = Board::get_firmware_version();
+    auto read = read_firmware_version();
     if (!read) return read;
     old_firmware_ = firmware_version() == kOldFirmwareVersion;
     return {};

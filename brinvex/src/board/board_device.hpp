@@ -68,7 +68,6 @@ public:
     Result<bool, DeviceError> ping() { return link_.ping(); }
 
     Status get_device_name() { return link_.get_device_name(lines_->get_device_name); }
-    Status get_firmware_version() { return link_.get_firmware_version(lines_->get_firmware_version); }
     const std::optional<std::string>& device_name() const { return link_.device_name(); }
     const std::optional<std::string>& firmware_version() const { return link_.firmware_version(); }
 
@@ -83,6 +82,9 @@ public:
     Status clear_hall_config();
 
 protected:
+    // The families offer get_firmware_version themselves: the keyboard also sets its record form.
+    Status read_firmware_version() { return link_.get_firmware_version(lines_->get_firmware_version); }
+
     // Reads the configuration record with `decode`; the reply is the record whatever its id.
     template <class Record>
     Result<Record, DeviceError> read_record(Result<Record, cbor::Error> (*decode)(std::span<const std::uint8_t>)) {
