@@ -8,7 +8,7 @@ namespace brinvex_configurator::platform {
 enum class MessageButtons { Ok, YesNo };
 enum class MessageKind { Info, Warning, Error };
 
-struct MessageDialogSpec {
+struct MessageDialogContent {
     std::string text;
     std::string title;
     MessageButtons buttons = MessageButtons::Ok;
@@ -21,9 +21,9 @@ class MessageDialogs {
 public:
     virtual ~MessageDialogs() = default;
     // Blocks the calling thread (any thread, the window's own included) until the dialog is answered.
-    virtual bool show_blocking(const MessageDialogSpec& spec) = 0;
+    virtual bool show_blocking(const MessageDialogContent& content) = 0;
     // Returns at once; on_answer runs once, on a thread of the dialog service.
-    virtual void show(const MessageDialogSpec& spec, std::function<void(bool)> on_answer) = 0;
+    virtual void show(const MessageDialogContent& content, std::function<void(bool)> on_answer) = 0;
 };
 
 } // namespace brinvex_configurator::platform

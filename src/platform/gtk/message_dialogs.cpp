@@ -9,14 +9,14 @@ namespace brinvex_configurator::platform::gtk {
 
 namespace {
 
-GtkWidget* make_dialog(GtkWindow* parent, const MessageDialogSpec& spec) {
-    const GtkMessageType type = spec.kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
-                                : spec.kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
+GtkWidget* make_dialog(GtkWindow* parent, const MessageDialogContent& content) {
+    const GtkMessageType type = content.kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
+                                : content.kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
                                                                     : GTK_MESSAGE_INFO;
-    const GtkButtonsType buttons = spec.buttons == MessageButtons::YesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
+    const GtkButtonsType buttons = content.buttons == MessageButtons::YesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
     GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
-                                               buttons, "%s", spec.text.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), spec.title.c_str());
+                                               buttons, "%s", content.text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), content.title.c_str());
     return dialog;
 }
 
@@ -54,18 +54,18 @@ GtkMessageDialogs::~GtkMessageDialogs() {
     answers_.join();
 }
 
-bool GtkMessageDialogs::show_blocking(const MessageDialogSpec& spec) {
+bool GtkMessageDialogs::show_blocking(const MessageDialogContent& content) {
     return call_on_main([&] {
-        GtkWidget* dialog = make_dialog(parent_(), spec);
+        GtkWidget* dialog = make_dialog(parent_(), content);
         const int response = gtk_dialog_run(GTK_DIALOG(dialog));
         gtk_widget_destroy(dialog);
         return is_yes(response);
     });
 }
 
-void GtkMessageDialogs::show(const MessageDialogSpec& spec, std::function<void(bool)> on_answer) {
-    post_to_main([this, spec, on_answer = std::move(on_answer)]() mutable {
-        GtkWidget* dialog = make_dialog(parent_(), spec);
+void GtkMessageDialogs::show(const MessageDialogContent& content, std::function<void(bool)> on_answer) {
+    post_to_main([this, content, on_answer = std::move(on_answer)]() mutable {
+        GtkWidget* dialog = make_dialog(parent_(), content);
         auto* pending = new PendingAnswer{std::move(on_answer), &answers_};
         g_signal_connect_data(dialog, "response", G_CALLBACK(on_response), pending, on_dialog_gone,
                               static_cast<GConnectFlags>(0));

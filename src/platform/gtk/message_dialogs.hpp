@@ -19,8 +19,8 @@ public:
     GtkMessageDialogs(const GtkMessageDialogs&) = delete;
     GtkMessageDialogs& operator=(const GtkMessageDialogs&) = delete;
 
-    bool show_blocking(const MessageDialogSpec& spec) override;
-    void show(const MessageDialogSpec& spec, std::function<void(bool)> on_answer) override;
+    bool show_blocking(const MessageDialogContent& content) override;
+    void show(const MessageDialogContent& content, std::function<void(bool)> on_answer) override;
 
 private:
     std::function<GtkWindow*()> parent_;

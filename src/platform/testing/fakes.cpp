@@ -7,14 +7,14 @@ void FakeMessageDialogs::push_answer(bool answer) {
     answers_.push_back(answer);
 }
 
-std::vector<MessageDialogSpec> FakeMessageDialogs::shown() const {
+std::vector<MessageDialogContent> FakeMessageDialogs::shown() const {
     const std::lock_guard lock(mutex_);
     return shown_;
 }
 
-bool FakeMessageDialogs::next(const MessageDialogSpec& spec) {
+bool FakeMessageDialogs::next(const MessageDialogContent& content) {
     const std::lock_guard lock(mutex_);
-    shown_.push_back(spec);
+    shown_.push_back(content);
     if (answers_.empty()) {
         return false;
     }
@@ -23,12 +23,12 @@ bool FakeMessageDialogs::next(const MessageDialogSpec& spec) {
     return answer;
 }
 
-bool FakeMessageDialogs::show_blocking(const MessageDialogSpec& spec) {
-    return next(spec);
+bool FakeMessageDialogs::show_blocking(const MessageDialogContent& content) {
+    return next(content);
 }
 
-void FakeMessageDialogs::show(const MessageDialogSpec& spec, std::function<void(bool)> on_answer) {
-    on_answer(next(spec));
+void FakeMessageDialogs::show(const MessageDialogContent& content, std::function<void(bool)> on_answer) {
+    on_answer(next(content));
 }
 
 std::optional<std::filesystem::path> FakeFileDialogs::open_file(const std::vector<FileFilter>& filters) {

@@ -21,16 +21,16 @@ namespace brinvex_configurator::platform::testing {
 class FakeMessageDialogs final : public MessageDialogs {
 public:
     void push_answer(bool answer);
-    [[nodiscard]] std::vector<MessageDialogSpec> shown() const;
+    [[nodiscard]] std::vector<MessageDialogContent> shown() const;
 
-    bool show_blocking(const MessageDialogSpec& spec) override;
-    void show(const MessageDialogSpec& spec, std::function<void(bool)> on_answer) override;
+    bool show_blocking(const MessageDialogContent& content) override;
+    void show(const MessageDialogContent& content, std::function<void(bool)> on_answer) override;
 
 private:
-    bool next(const MessageDialogSpec& spec);
+    bool next(const MessageDialogContent& content);
     mutable std::mutex mutex_;
     std::deque<bool> answers_;
-    std::vector<MessageDialogSpec> shown_;
+    std::vector<MessageDialogContent> shown_;
 };
 
 // Answers file dialogs with a set path (or a cancel) and records the filters and names asked with.

@@ -13,12 +13,12 @@ constexpr std::size_t v3_debug_records = 7;
 
 }  // namespace
 
-BoardFirmware::BoardFirmware(const DeviceSpec& spec, Clock::time_point started)
-    : keyboard_(spec.family == Family::Keyboard),
-      old_form_(keyboard_ && spec.version == "0.1.2"),
-      version_(spec.version),
-      key_(default_key_record(spec.family, old_form_), !spec.fresh),
-      calibration_(keyboard_ ? 64 : 4, !spec.fresh, spec.calibration),
+BoardFirmware::BoardFirmware(const DeviceSetup& setup, Clock::time_point started)
+    : keyboard_(setup.family == Family::Keyboard),
+      old_form_(keyboard_ && setup.version == "0.1.2"),
+      version_(setup.version),
+      key_(default_key_record(setup.family, old_form_), !setup.fresh),
+      calibration_(keyboard_ ? 64 : 4, !setup.fresh, setup.calibration),
       started_(started) {}
 
 Packet BoardFirmware::handle(const Packet& request, Port& port) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calibration.hpp"
-#include "device_spec.hpp"
+#include "device_setup.hpp"
 #include "firmware.hpp"
 #include "stored_record.hpp"
 
@@ -14,7 +14,7 @@ namespace hidsim {
 // values fetched in parts. A keyboard on firmware 0.1.2 keeps the older record without SOCD fields.
 class BoardFirmware : public Firmware {
  public:
-  BoardFirmware(const DeviceSpec& spec, Clock::time_point started);
+  BoardFirmware(const DeviceSetup& setup, Clock::time_point started);
 
   Packet handle(const Packet& request, Port& port) override;
   void corrupt_records() override;

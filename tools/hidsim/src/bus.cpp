@@ -36,19 +36,19 @@ std::uint16_t release_number(std::string_view version) {
   return bcd;
 }
 
-std::unique_ptr<Firmware> make_firmware(const DeviceSpec& spec, Clock::time_point now) {
-  if (spec.family == Family::Keyboard || spec.family == Family::V3) {
-    return std::make_unique<BoardFirmware>(spec, now);
+std::unique_ptr<Firmware> make_firmware(const DeviceSetup& setup, Clock::time_point now) {
+  if (setup.family == Family::Keyboard || setup.family == Family::V3) {
+    return std::make_unique<BoardFirmware>(setup, now);
   }
-  return std::make_unique<PadFirmware>(spec, now);
+  return std::make_unique<PadFirmware>(setup, now);
 }
 
-DeviceSpec firmware_spec_of(const DeviceSpec& spec) {
-  if (!family_info(spec.family).boot_loader) {
-    return spec;
+DeviceSetup firmware_setup_of(const DeviceSetup& setup) {
+  if (!family_info(setup.family).boot_loader) {
+    return setup;
   }
-  DeviceSpec firmware = spec;
-  firmware.family = firmware_of_boot_loader(spec.family);
+  DeviceSetup firmware = setup;
+  firmware.family = firmware_of_boot_loader(setup.family);
   firmware.version = std::string(family_info(firmware.family).default_version);
   return firmware;
 }
@@ -72,9 +72,9 @@ void report_violations_at_exit() {
 
 // ---- Unit
 
-Unit::Unit(Bus& bus, std::uint64_t key, std::string id, const DeviceSpec& spec)
-    : bus_(bus), key_(key), id_(std::move(id)), spec_(spec), firmware_spec_(firmware_spec_of(spec)),
-      presenting_(spec.family), firmware_(make_firmware(firmware_spec_, Clock::now())),
+Unit::Unit(Bus& bus, std::uint64_t key, std::string id, const DeviceSetup& setup)
+    : bus_(bus), key_(key), id_(std::move(id)), setup_(setup), firmware_setup_(firmware_setup_of(setup)),
+      presenting_(setup.family), firmware_(make_firmware(firmware_setup_, Clock::now())),
       framed_(std::make_unique<FramedEndpoint>(*firmware_)) {
   if (family_info(presenting_).boot_loader) {
     boot_loader_ = std::make_unique<BootLoader>();
@@ -85,17 +85,17 @@ std::wstring Unit::serial() const {
   if (family_info(presenting_).boot_loader) {
     return {};
   }
-  if (spec_.serial) {
-    return widen(*spec_.serial);
+  if (setup_.serial) {
+    return widen(*setup_.serial);
   }
   char text[32];
-  std::snprintf(text, sizeof text, "HS%04X%04llu", family_info(firmware_spec_.family).product_id,
+  std::snprintf(text, sizeof text, "HS%04X%04llu", family_info(firmware_setup_.family).product_id,
                 static_cast<unsigned long long>(key_));
   return widen(text);
 }
 
 std::string Unit::version() const {
-  return family_info(presenting_).boot_loader ? std::string("IAP") : firmware_spec_.version;
+  return family_info(presenting_).boot_loader ? std::string("IAP") : firmware_setup_.version;
 }
 
 Endpoint* Unit::endpoint() {
@@ -152,7 +152,7 @@ void Unit::transition(Transition transition) {
     case Transition::EnterBootLoader:
       bus_.schedule(key_, leave_delay, [](Unit& unit) { unit.unplug(); });
       bus_.schedule(key_, return_delay, [](Unit& unit) {
-        unit.present_as(boot_loader_of(unit.firmware_spec_.family));
+        unit.present_as(boot_loader_of(unit.firmware_setup_.family));
         unit.plug();
       });
       break;
@@ -160,7 +160,7 @@ void Unit::transition(Transition transition) {
       keep_uploaded_image();
       bus_.schedule(key_, leave_delay, [](Unit& unit) { unit.unplug(); });
       bus_.schedule(key_, return_delay, [](Unit& unit) {
-        unit.present_as(unit.firmware_spec_.family);
+        unit.present_as(unit.firmware_setup_.family);
         unit.firmware()->reboot();
         unit.plug();
       });
@@ -189,7 +189,7 @@ void Unit::plug() {
     return;
   }
   const auto& info = family_info(presenting_);
-  const auto version = info.boot_loader ? std::string_view("1.0") : std::string_view(firmware_spec_.version);
+  const auto version = info.boot_loader ? std::string_view("1.0") : std::string_view(firmware_setup_.version);
   auto make = [&](bool vendor, int interface_number) {
     auto node = std::make_shared<Node>();
     node->path = bus_.free_path();
@@ -205,7 +205,7 @@ void Unit::plug() {
     node->unit = this;
     nodes_.push_back(node);  // taken into account by the next free_path()
   };
-  if (!info.boot_loader && !spec_.single) {
+  if (!info.boot_loader && !setup_.single) {
     make(false, 0);
     make(true, 1);
   } else {
@@ -246,8 +246,8 @@ Bus& Bus::get() {
     }
     const char* devices = std::getenv("HIDSIM_DEVICES");
     try {
-      for (const auto& spec : parse_device_list(devices != nullptr ? devices : default_device_list)) {
-        made->attach(spec);
+      for (const auto& setup : parse_device_list(devices != nullptr ? devices : default_device_list)) {
+        made->attach(setup);
       }
     } catch (const std::invalid_argument& e) {
       std::fprintf(stderr, "hidsim: HIDSIM_DEVICES: %s; no device attached\n", e.what());
@@ -292,16 +292,16 @@ void Bus::schedule(std::uint64_t unit_key, Clock::duration delay, std::function<
   events_.push_back(Event{Clock::now() + delay, unit_key, std::move(action)});
 }
 
-Unit& Bus::attach(const DeviceSpec& spec) {
+Unit& Bus::attach(const DeviceSetup& setup) {
   auto counter = std::find_if(counters_.begin(), counters_.end(),
-                              [&](const auto& c) { return c.first == spec.family; });
+                              [&](const auto& c) { return c.first == setup.family; });
   if (counter == counters_.end()) {
-    counters_.emplace_back(spec.family, 0);
+    counters_.emplace_back(setup.family, 0);
     counter = counters_.end() - 1;
   }
   ++counter->second;
-  auto id = std::string(family_info(spec.family).tag) + "-" + std::to_string(counter->second);
-  units_.push_back(std::make_unique<Unit>(*this, next_key_++, std::move(id), spec));
+  auto id = std::string(family_info(setup.family).tag) + "-" + std::to_string(counter->second);
+  units_.push_back(std::make_unique<Unit>(*this, next_key_++, std::move(id), setup));
   units_.back()->plug();
   return *units_.back();
 }

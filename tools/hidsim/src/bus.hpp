@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "boot_loader.hpp"
-#include "device_spec.hpp"
+#include "device_setup.hpp"
 #include "firmware.hpp"
 #include "framed_endpoint.hpp"
 #include "trace.hpp"
@@ -62,7 +62,7 @@ class Bus;
 // and the endpoint that currently answers on its vendor interface.
 class Unit : public Port {
  public:
-  Unit(Bus& bus, std::uint64_t key, std::string id, const DeviceSpec& spec);
+  Unit(Bus& bus, std::uint64_t key, std::string id, const DeviceSetup& setup);
 
   void send(const InputReport& report) override;
   void violation(std::string text) override;
@@ -74,7 +74,7 @@ class Unit : public Port {
   const std::string& id() const { return id_; }
   std::uint64_t key() const { return key_; }
   Family presenting() const { return presenting_; }
-  const DeviceSpec& spec() const { return spec_; }
+  const DeviceSetup& setup() const { return setup_; }
   std::wstring serial() const;
   // The firmware version, "IAP" while the boot loader runs.
   std::string version() const;
@@ -92,8 +92,8 @@ class Unit : public Port {
   Bus& bus_;
   std::uint64_t key_;
   std::string id_;
-  DeviceSpec spec_;
-  DeviceSpec firmware_spec_;
+  DeviceSetup setup_;
+  DeviceSetup firmware_setup_;
   Family presenting_;
   std::unique_ptr<Firmware> firmware_;
   std::unique_ptr<FramedEndpoint> framed_;
@@ -117,7 +117,7 @@ class Bus {
   std::optional<Clock::time_point> next_due() const;
   void schedule(std::uint64_t unit_key, Clock::duration delay, std::function<void(Unit&)> action);
 
-  Unit& attach(const DeviceSpec& spec);
+  Unit& attach(const DeviceSetup& setup);
   // `target`: a unit id ("kb-1"), a path, or a tag ("kb": the first device showing as one).
   Unit* find(std::string_view target);
   bool detach(std::string_view target);

@@ -75,7 +75,7 @@ void apply_fault(Bus& bus, std::string_view target, std::string_view fault) {
     }
     faults.wrong_id = static_cast<std::uint8_t>(id);
   } else if (fault == "bad-cbor") {
-    if (family_info(unit->spec().family).boot_loader && unit->spec().family == unit->presenting()) {
+    if (family_info(unit->setup().family).boot_loader && unit->setup().family == unit->presenting()) {
       throw std::invalid_argument("a boot loader keeps no records");
     }
     unit->firmware()->corrupt_records();
@@ -105,8 +105,8 @@ std::string run_command(Bus& bus, std::string_view line) {
     }
     if (args[0] == "attach" && args.size() == 2) {
       std::string out;
-      for (const auto& spec : parse_device_list(args[1])) {
-        out += describe(bus.attach(spec)) + "\n";
+      for (const auto& setup : parse_device_list(args[1])) {
+        out += describe(bus.attach(setup)) + "\n";
       }
       return out;
     }

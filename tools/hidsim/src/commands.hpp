@@ -17,7 +17,7 @@ void apply_fault(Bus& bus, std::string_view target, std::string_view fault);
 inline constexpr std::string_view command_help =
     "commands:\n"
     "  list                       attached devices: id, shown as, product id, version, serial, paths\n"
-    "  attach SPEC[,SPEC...]      attach devices, e.g. attach kb@0.1.2+fresh\n"
+    "  attach SETUP[,SETUP...]    attach devices, e.g. attach kb@0.1.2+fresh\n"
     "  detach TARGET|all          detach a device by id (kb-1), path or tag (kb)\n"
     "  fault TARGET FAULT         silent | vanish | wrong-id[=N] | bad-cbor | none\n"
     "  violations                 count of protocol violations, then the latest ones\n"

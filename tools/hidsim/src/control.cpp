@@ -19,8 +19,8 @@ std::string narrow(const std::wstring& text) {
 
 }  // namespace
 
-std::string attach(std::string_view spec) {
-  const auto parsed = parse_device_spec(spec);
+std::string attach(std::string_view setup) {
+  const auto parsed = parse_device_setup(setup);
   auto& bus = Bus::get();
   std::lock_guard lock(bus.mutex);
   bus.tick();
@@ -35,13 +35,13 @@ bool detach(std::string_view target) {
 }
 
 void reset(std::string_view device_list) {
-  const auto specs = parse_device_list(device_list);
+  const auto setups = parse_device_list(device_list);
   auto& bus = Bus::get();
   std::lock_guard lock(bus.mutex);
   bus.detach_all();
   bus.clear_violations();
-  for (const auto& spec : specs) {
-    bus.attach(spec);
+  for (const auto& setup : setups) {
+    bus.attach(setup);
   }
 }
 

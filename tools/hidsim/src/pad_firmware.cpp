@@ -12,11 +12,11 @@ std::size_t hall_keys(Family family) { return family == Family::Pad4k ? 4 : 3; }
 
 }  // namespace
 
-PadFirmware::PadFirmware(const DeviceSpec& spec, Clock::time_point started)
-    : family_(spec.family), version_(spec.version),
-      key_(default_key_record(spec.family, false), !spec.fresh),
-      light_(default_light_record(spec.family), !spec.fresh),
-      calibration_(hall_keys(spec.family), !spec.fresh, spec.calibration), started_(started) {}
+PadFirmware::PadFirmware(const DeviceSetup& setup, Clock::time_point started)
+    : family_(setup.family), version_(setup.version),
+      key_(default_key_record(setup.family, false), !setup.fresh),
+      light_(default_light_record(setup.family), !setup.fresh),
+      calibration_(hall_keys(setup.family), !setup.fresh, setup.calibration), started_(started) {}
 
 Packet PadFirmware::handle(const Packet& request, Port& port) {
   const auto now = port.now();

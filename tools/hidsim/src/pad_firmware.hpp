@@ -3,7 +3,7 @@
 #include <string>
 
 #include "calibration.hpp"
-#include "device_spec.hpp"
+#include "device_setup.hpp"
 #include "firmware.hpp"
 #include "stored_record.hpp"
 
@@ -13,7 +13,7 @@ namespace hidsim {
 // record, live values of every key in one Debug reply.
 class PadFirmware : public Firmware {
  public:
-  PadFirmware(const DeviceSpec& spec, Clock::time_point started);
+  PadFirmware(const DeviceSetup& setup, Clock::time_point started);
 
   Packet handle(const Packet& request, Port& port) override;
   void corrupt_records() override;

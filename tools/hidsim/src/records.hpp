@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device_spec.hpp"
+#include "device_setup.hpp"
 
 namespace hidsim {
 

@@ -122,7 +122,7 @@ TEST_F(EnumerationTest, ControlCommandsAttachListAndDetach) {
   EXPECT_EQ(hidsim::command("frobnicate").rfind("error:", 0), 0u);
 }
 
-TEST_F(EnumerationTest, DeviceSpecsAreCheckedAndUnderstood) {
+TEST_F(EnumerationTest, DeviceSetupsAreCheckedAndUnderstood) {
   hidsim::reset("");
   EXPECT_THROW(hidsim::attach("kb+turbo"), std::invalid_argument);
   EXPECT_THROW(hidsim::attach("kb@"), std::invalid_argument);

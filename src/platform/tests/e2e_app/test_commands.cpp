@@ -92,14 +92,14 @@ Memory tree_memory() {
     return total;
 }
 
-MessageDialogSpec message_spec(const nlohmann::json& args) {
-    MessageDialogSpec spec;
-    spec.text = args.value("text", std::string());
-    spec.title = args.value("title", std::string());
-    spec.buttons = args.value("yes_no", false) ? MessageButtons::YesNo : MessageButtons::Ok;
+MessageDialogContent message_content(const nlohmann::json& args) {
+    MessageDialogContent content;
+    content.text = args.value("text", std::string());
+    content.title = args.value("title", std::string());
+    content.buttons = args.value("yes_no", false) ? MessageButtons::YesNo : MessageButtons::Ok;
     const std::string kind = args.value("kind", std::string("info"));
-    spec.kind = kind == "error" ? MessageKind::Error : kind == "warning" ? MessageKind::Warning : MessageKind::Info;
-    return spec;
+    content.kind = kind == "error" ? MessageKind::Error : kind == "warning" ? MessageKind::Warning : MessageKind::Info;
+    return content;
 }
 
 std::vector<FileFilter> file_filters(const nlohmann::json& args) {
@@ -237,13 +237,13 @@ bool TestCommands::invoke(Request& request) {
         });
         request.reply.resolve(nullptr);
     } else if (cmd == "test_message") {
-        const MessageDialogSpec spec = message_spec(args);
+        const MessageDialogContent content = message_content(args);
         if (args.value("blocking", false)) {
-            boost::asio::post(app_.workers, [&dialogs = app_.dialogs, spec, reply = request.reply] {
-                reply.resolve(dialogs.show_blocking(spec));
+            boost::asio::post(app_.workers, [&dialogs = app_.dialogs, content, reply = request.reply] {
+                reply.resolve(dialogs.show_blocking(content));
             });
         } else {
-            app_.dialogs.show(spec, [&window = app_.window](bool answer) {
+            app_.dialogs.show(content, [&window = app_.window](bool answer) {
                 window.emit("test_dialog_answer", {{"answer", answer}, {"main_thread", gtk::on_main_thread()}});
             });
             request.reply.resolve(nullptr);

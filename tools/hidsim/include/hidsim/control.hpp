@@ -25,7 +25,7 @@ struct DeviceView {
 
 // Attaches one device described as in HIDSIM_DEVICES ("kb@0.1.2+fresh") and answers its id.
 // Throws std::invalid_argument for an unknown device or option.
-HIDSIM_API std::string attach(std::string_view spec);
+HIDSIM_API std::string attach(std::string_view setup);
 // Detaches a device given by id, path or tag; false when none matches.
 HIDSIM_API bool detach(std::string_view target);
 // Detaches every device, forgets the violations and attaches the comma-separated list.

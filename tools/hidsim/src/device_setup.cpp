@@ -1,4 +1,4 @@
-#include "device_spec.hpp"
+#include "device_setup.hpp"
 
 #include <array>
 #include <charconv>
@@ -28,16 +28,16 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-void apply_option(DeviceSpec& spec, std::string_view option) {
+void apply_option(DeviceSetup& setup, std::string_view option) {
   const auto eq = option.find('=');
   const auto name = option.substr(0, eq);
   const auto value = eq == std::string_view::npos ? std::string_view{} : option.substr(eq + 1);
   if (name == "fresh" && eq == std::string_view::npos) {
-    spec.fresh = true;
+    setup.fresh = true;
   } else if (name == "single" && eq == std::string_view::npos) {
-    spec.single = true;
+    setup.single = true;
   } else if (name == "serial" && eq != std::string_view::npos) {
-    spec.serial = std::string(value);
+    setup.serial = std::string(value);
   } else if (name == "cal" && eq != std::string_view::npos) {
     unsigned ms = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
@@ -45,7 +45,7 @@ void apply_option(DeviceSpec& spec, std::string_view option) {
       throw std::invalid_argument("calibration time is not a number of milliseconds: " +
                                   std::string(value));
     }
-    spec.calibration = std::chrono::milliseconds(ms);
+    setup.calibration = std::chrono::milliseconds(ms);
   } else {
     throw std::invalid_argument("unknown device option '" + std::string(option) +
                                 "' (known: fresh, single, serial=TEXT, cal=MS)");
@@ -80,7 +80,7 @@ Family firmware_of_boot_loader(Family boot_loader) {
   return boot_loader == Family::KeyboardBootLoader ? Family::Keyboard : Family::Pad4k;
 }
 
-DeviceSpec parse_device_spec(std::string_view text) {
+DeviceSetup parse_device_setup(std::string_view text) {
   text = trim(text);
   const auto plus = text.find('+');
   auto head = text.substr(0, plus);
@@ -92,41 +92,41 @@ DeviceSpec parse_device_spec(std::string_view text) {
     throw std::invalid_argument("unknown device '" + std::string(tag) +
                                 "' (known: 4k, 3k, 21se, kb, v3, iap, kb-iap)");
   }
-  DeviceSpec spec;
-  spec.family = *family;
-  spec.version = std::string(family_info(*family).default_version);
+  DeviceSetup setup;
+  setup.family = *family;
+  setup.version = std::string(family_info(*family).default_version);
   if (at != std::string_view::npos) {
     const auto version = head.substr(at + 1);
     if (version.empty()) {
       throw std::invalid_argument("empty firmware version in '" + std::string(text) + "'");
     }
-    spec.version = std::string(version);
+    setup.version = std::string(version);
   }
   while (plus != std::string_view::npos && !options.empty()) {
     const auto next = options.find('+');
-    apply_option(spec, options.substr(0, next));
+    apply_option(setup, options.substr(0, next));
     if (next == std::string_view::npos) {
       break;
     }
     options.remove_prefix(next + 1);
   }
-  return spec;
+  return setup;
 }
 
-std::vector<DeviceSpec> parse_device_list(std::string_view text) {
-  std::vector<DeviceSpec> specs;
+std::vector<DeviceSetup> parse_device_list(std::string_view text) {
+  std::vector<DeviceSetup> setups;
   while (true) {
     const auto comma = text.find(',');
     const auto entry = trim(text.substr(0, comma));
     if (!entry.empty()) {
-      specs.push_back(parse_device_spec(entry));
+      setups.push_back(parse_device_setup(entry));
     }
     if (comma == std::string_view::npos) {
       break;
     }
     text.remove_prefix(comma + 1);
   }
-  return specs;
+  return setups;
 }
 
 }  // namespace hidsim

@@ -30,7 +30,7 @@ Family boot_loader_of(Family family);
 Family firmware_of_boot_loader(Family boot_loader);
 
 // One attached device as described by "tag[@version][+option...]", for example "kb@0.1.2+fresh".
-struct DeviceSpec {
+struct DeviceSetup {
   Family family = Family::Pad4k;
   std::string version;
   std::optional<std::string> serial;
@@ -40,9 +40,9 @@ struct DeviceSpec {
 };
 
 // Throws std::invalid_argument with a readable text for an unknown tag or option.
-DeviceSpec parse_device_spec(std::string_view text);
+DeviceSetup parse_device_setup(std::string_view text);
 // A comma-separated list; blanks around the entries are ignored, empty entries skipped.
-std::vector<DeviceSpec> parse_device_list(std::string_view text);
+std::vector<DeviceSetup> parse_device_list(std::string_view text);
 
 // The list attached when HIDSIM_DEVICES is not set: one device of every family.
 inline constexpr std::string_view default_device_list = "4k,3k,21se,kb,v3";
