@@ -90,6 +90,8 @@ TEST(V3Json, FormAndReadingFailures) {
         {"three keys", [](nlohmann::json& j) { j["keys"].erase(3); }, "invalid length 3, expected an array of size 4"},
         {"six bound keys", [](nlohmann::json& j) { j["layer"].erase(6); }, "invalid length 6, expected an array of size 7"},
         {"two layers", [](nlohmann::json& j) { j["layer"][0].erase(2); }, "invalid length 2, expected an array of size 3"},
+        {"four layers", [](nlohmann::json& j) { j["layer"][4].push_back(j["layer"][4][0]); },
+         "invalid length 4, expected fewer elements in array"},
         {"nine fields",
          [](nlohmann::json& j) {
              nlohmann::json arr = nlohmann::json::array();

@@ -48,6 +48,9 @@ TEST(KeyboardJson, ReadingFailures) {
         {"63 keys", [](nlohmann::json& j) { j["keys"].erase(63); }, "invalid length 63, expected an array of size 64"},
         {"63 Fn bindings", [](nlohmann::json& j) { j["fn_layer"].erase(0); },
          "invalid length 63, expected an array of size 64"},
+        {"65 normal bindings", [](nlohmann::json& j) { j["normal_layer"].push_back(j["normal_layer"][0]); },
+         "invalid length 65, expected fewer elements in array"},
+        {"press travel out of range", [](nlohmann::json& j) { j["keys"][9]["press_percentage"] = 256; }, "u8"},
         {"key record of 4 elements", [](nlohmann::json& j) { j["keys"][0] = {1, 2, 3, 4}; },
          "invalid length 4, expected struct KeyConfig with 5 elements"},
         {"missing field", [](nlohmann::json& j) { j.erase("hall_filter"); }, "missing field `hall_filter`"},
@@ -74,11 +77,20 @@ TEST(KeyboardJson, AcceptedVariants) {
     nlohmann::json j = nlohmann::json::parse(write(device_from_raw(default_raw_device())));
     j["led_color"] = {1, 2, 3};
     j["unknown"] = "skipped";
+    j["keys"][4]["unknown"] = {1, 2};
     j["socd_key_pairs"] = nlohmann::json::parse(R"([[1,2],{"key1":3,"key2":4},[5,6],[7,8],[9,10],[11,12]])");
     auto result = read_value<Device>(j);
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->led_color, (brinvex::Rgb{1, 2, 3}));
     EXPECT_EQ(result->socd_key_pairs.size(), 6u);
+    EXPECT_EQ(result->keys[4], (KeyConfig{16, 16, 30, 0, true}));
+
+    j["led_color"] = nlohmann::json::parse(R"({"blue":3,"unknown":[],"green":2,"red":1})");
+    j["socd_key_pairs"] = nlohmann::json::array();
+    auto object_colour = read_value<Device>(j);
+    ASSERT_TRUE(object_colour) << object_colour.error();
+    EXPECT_EQ(object_colour->led_color, (brinvex::Rgb{1, 2, 3}));
+    EXPECT_TRUE(object_colour->socd_key_pairs.empty());
 }
 
 }  // namespace
