@@ -84,6 +84,50 @@ TYPED_TEST(PadSim, ConfigurationWrittenSavedAndReadBack) {
     EXPECT_TRUE(live) << live.error().to_string();
 }
 
+// The object's own configuration reads take the whole reply, acknowledgements included, over the
+// real report path; the maintenance requests are answered Ok.
+TYPED_TEST(PadSim, ObjectReadsBackWhatWasWrittenAndMaintenanceRequestsSucceed) {
+    using F = TypeParam;
+    hidsim::reset(F::tag);
+    auto pad = sim::connect<typename F::Device>(F::product_id);
+    ASSERT_NE(pad, nullptr);
+
+    auto light = F::default_light();
+    light.max_brightness = 77;
+    light.sleep_time = 300;
+    pad->light_config = light;
+    ASSERT_TRUE(pad->set_light_config());
+    auto key = F::default_key();
+    key.JittersEliminationTime = 40;
+    pad->key_config = key;
+    ASSERT_TRUE(pad->set_key_config());
+
+    pad->light_config.reset();
+    pad->key_config.reset();
+    if constexpr (requires { pad->get_light_config(); }) {
+        auto read = pad->get_light_config();
+        ASSERT_TRUE(read) << read.error().to_string();
+        EXPECT_EQ(pad->light_config, light);
+    }
+    if constexpr (requires { pad->get_key_config(); }) {
+        auto read = pad->get_key_config();
+        ASSERT_TRUE(read) << read.error().to_string();
+        EXPECT_EQ(pad->key_config, key);
+    }
+
+    EXPECT_TRUE(pad->set_middle_point());
+    EXPECT_TRUE(pad->calibration_key());
+    EXPECT_TRUE(pad->clear_key_config());
+    EXPECT_TRUE(pad->clear_light_config());
+    EXPECT_TRUE(pad->clear_hall_config());
+    auto status = pad->get_status();
+    ASSERT_TRUE(status) << status.error().to_string();
+    EXPECT_FALSE(status->key);
+    EXPECT_EQ(status->light, false);
+    EXPECT_FALSE(status->hall);
+    EXPECT_TRUE(pad->reset());
+}
+
 TEST(PadUpdateSim, ErasedPadTakesNewFirmwareThroughItsBootLoader) {
     hidsim::reset("4k");
     auto pad = sim::connect<brinvexv2::Brinvex>(0xFE07);
