@@ -149,6 +149,21 @@ TEST(JsonReader, TextMustBeOneValueWithBlanksAround) {
     }
 }
 
+TEST(JsonReader, ZeroByteIsNoEndOfText) {
+    using namespace std::string_literals;
+    const std::vector<ErrorCase> cases = {
+        {"[1,2,3]\0"s, "trailing characters"},
+        {"[1,2,3]\0[4,5,6]"s, "trailing characters"},
+        {"[1,2,3] \0 x"s, "trailing characters"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_error<Rgb>(c.input), c.expected) << c.input.size();
+    }
+    for (const auto& input : {"\0[1,2,3]"s, "[1,2\0,3]"s, "[1,2,\"\0\"]"s}) {
+        EXPECT_FALSE(json::read_text<Rgb>(input)) << input.size();
+    }
+}
+
 TEST(JsonReader, DeeplyNestedUnknownValueIsPassedOver) {
     const std::size_t depth = 100000;
     const std::string input =
