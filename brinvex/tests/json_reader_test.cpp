@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -286,6 +287,20 @@ TEST(JsonReader, LiveValueShapes) {
     EXPECT_EQ(read->keys[1].press_percentage, 6.0F);
     EXPECT_EQ(read->btns, (std::array<std::uint8_t, 3>{0, 1, 2}));
     EXPECT_EQ(argument_error<KeyDebugRecord>(R"([1,2,"x",0])"), "invalid type: string \"x\", expected f32");
+}
+
+TEST(JsonReader, FloatBeyondSinglePrecisionRoundsToNearest) {
+    constexpr float max = std::numeric_limits<float>::max();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"1e300", inf},        {"-1e300", -inf},         {"3.4028235e38", max},
+        {"-3.4028235e38", -max}, {"3.4028235677973366e38", inf}, {"1e-50", 0.0F},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto read = json::read_value<KeyDebugRecord>(Json::parse("[1,2," + text + ",0]"));
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->press_percentage, expected) << text;
+    }
 }
 
 }  // namespace
