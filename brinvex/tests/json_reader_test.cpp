@@ -173,6 +173,64 @@ TEST(JsonReader, DeeplyNestedUnknownValueIsPassedOver) {
     EXPECT_EQ(json::read_value<Rgb>(Json::parse(input)), (Rgb{1, 2, 3}));
 }
 
+// Records inside records, declared out of name order so that the two sources read them in
+// different orders: an argument by name (a, b, c), a text as written.
+struct Leaf {
+    std::uint8_t z = 0;
+    std::optional<std::uint8_t> m;
+
+    static constexpr std::string_view type_name = "Leaf";
+    static constexpr auto fields = std::make_tuple(field("z", &Leaf::z), field("m", &Leaf::m));
+};
+
+struct Tree {
+    Rgb b;
+    Leaf a;
+    std::optional<Leaf> c;
+
+    static constexpr std::string_view type_name = "Tree";
+    static constexpr auto fields = std::make_tuple(field("b", &Tree::b), field("a", &Tree::a), field("c", &Tree::c));
+};
+
+TEST(JsonReader, NestedRecordsReportTheFirstFailureOfEachSource) {
+    struct Case {
+        std::string input;
+        std::string argument;
+        std::string text;
+    };
+    const std::string u8_300 = "invalid value: integer `300`, expected u8";
+    const std::string u8_x = "invalid type: string \"x\", expected u8";
+    const std::vector<Case> cases = {
+        {R"({"b":{"red":300},"a":{"z":"x"}})", u8_x, u8_300},
+        {R"({"b":{"red":"x","blue":300},"a":[1,null]})", u8_300, u8_x},
+        {R"({"c":{"z":300},"b":[1,2,3]})", u8_300, u8_300},
+        {R"({"b":[1,2,3],"a":{}})", "missing field `z`", "missing field `z`"},
+        {R"({"b":[1,2,3]})", "missing field `a`", "missing field `a`"},
+        {R"({"b":[1,2,3],"a":{"z":1,"z":2}})", "<read>", "duplicate field `z`"},
+        {R"({"b":[1,2,3],"a":{"z":1,"m":null,"m":2}})", "<read>", "duplicate field `m`"},
+        {R"({"b":[1,2,3],"a":[1,null],"c":null})", "<read>", "<read>"},
+        {R"([[1,2,3],[1,null],null])", "<read>", "<read>"},
+        {R"([[1,2,3],{"z":1},{"z":2,"m":3}])", "<read>", "<read>"},
+        // In the array form an optional field still needs its element.
+        {R"([[1,2,3],[1]])", "invalid length 1, expected struct Leaf with 2 elements",
+         "invalid length 1, expected struct Leaf with 2 elements"},
+        {R"([[1,2,3],[1,null]])", "invalid length 2, expected struct Tree with 3 elements",
+         "invalid length 2, expected struct Tree with 3 elements"},
+        {R"([[1,2,3],[1,null],[1]])", "invalid length 1, expected struct Leaf with 2 elements",
+         "invalid length 1, expected struct Leaf with 2 elements"},
+        {R"([[1,2,3],[1,null,5],null])", "invalid length 3, expected fewer elements in array", "trailing characters"},
+        {R"([[1,2],[1,"x"]])", "invalid length 2, expected struct Rgb with 3 elements",
+         "invalid length 2, expected struct Rgb with 3 elements"},
+        {R"([[1,2,3],[1,"x"],null,9])", u8_x, u8_x},
+        {R"([[1,2,3],[1,null],5])", "invalid type: integer `5`, expected struct Leaf",
+         "invalid type: integer `5`, expected struct Leaf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argument_error<Tree>(c.input), c.argument) << c.input;
+        EXPECT_EQ(text_error<Tree>(c.input), c.text) << c.input;
+    }
+}
+
 TEST(JsonReader, ValueKindsAndTheirExpectations) {
     const std::vector<std::pair<ErrorCase, std::string>> cases = {
         {{"65536", "invalid value: integer `65536`, expected u16"}, "u16"},
