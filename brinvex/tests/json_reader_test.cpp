@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,12 +150,85 @@ TEST(JsonReader, TextMustBeOneValueWithBlanksAround) {
     }
 }
 
+TEST(JsonReader, ZeroByteIsNoEndOfText) {
+    using namespace std::string_literals;
+    const std::vector<ErrorCase> cases = {
+        {"[1,2,3]\0"s, "trailing characters"},
+        {"[1,2,3]\0[4,5,6]"s, "trailing characters"},
+        {"[1,2,3] \0 x"s, "trailing characters"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_error<Rgb>(c.input), c.expected) << c.input.size();
+    }
+    for (const auto& input : {"\0[1,2,3]"s, "[1,2\0,3]"s, "[1,2,\"\0\"]"s}) {
+        EXPECT_FALSE(json::read_text<Rgb>(input)) << input.size();
+    }
+}
+
 TEST(JsonReader, DeeplyNestedUnknownValueIsPassedOver) {
     const std::size_t depth = 100000;
     const std::string input =
         R"({"x":)" + std::string(depth, '[') + std::string(depth, ']') + R"(,"red":1,"green":2,"blue":3})";
     EXPECT_EQ(json::read_text<Rgb>(input), (Rgb{1, 2, 3}));
     EXPECT_EQ(json::read_value<Rgb>(Json::parse(input)), (Rgb{1, 2, 3}));
+}
+
+// Records inside records, declared out of name order so that the two sources read them in
+// different orders: an argument by name (a, b, c), a text as written.
+struct Leaf {
+    std::uint8_t z = 0;
+    std::optional<std::uint8_t> m;
+
+    static constexpr std::string_view type_name = "Leaf";
+    static constexpr auto fields = std::make_tuple(field("z", &Leaf::z), field("m", &Leaf::m));
+};
+
+struct Tree {
+    Rgb b;
+    Leaf a;
+    std::optional<Leaf> c;
+
+    static constexpr std::string_view type_name = "Tree";
+    static constexpr auto fields = std::make_tuple(field("b", &Tree::b), field("a", &Tree::a), field("c", &Tree::c));
+};
+
+TEST(JsonReader, NestedRecordsReportTheFirstFailureOfEachSource) {
+    struct Case {
+        std::string input;
+        std::string argument;
+        std::string text;
+    };
+    const std::string u8_300 = "invalid value: integer `300`, expected u8";
+    const std::string u8_x = "invalid type: string \"x\", expected u8";
+    const std::vector<Case> cases = {
+        {R"({"b":{"red":300},"a":{"z":"x"}})", u8_x, u8_300},
+        {R"({"b":{"red":"x","blue":300},"a":[1,null]})", u8_300, u8_x},
+        {R"({"c":{"z":300},"b":[1,2,3]})", u8_300, u8_300},
+        {R"({"b":[1,2,3],"a":{}})", "missing field `z`", "missing field `z`"},
+        {R"({"b":[1,2,3]})", "missing field `a`", "missing field `a`"},
+        {R"({"b":[1,2,3],"a":{"z":1,"z":2}})", "<read>", "duplicate field `z`"},
+        {R"({"b":[1,2,3],"a":{"z":1,"m":null,"m":2}})", "<read>", "duplicate field `m`"},
+        {R"({"b":[1,2,3],"a":[1,null],"c":null})", "<read>", "<read>"},
+        {R"([[1,2,3],[1,null],null])", "<read>", "<read>"},
+        {R"([[1,2,3],{"z":1},{"z":2,"m":3}])", "<read>", "<read>"},
+        // In the array form an optional field still needs its element.
+        {R"([[1,2,3],[1]])", "invalid length 1, expected struct Leaf with 2 elements",
+         "invalid length 1, expected struct Leaf with 2 elements"},
+        {R"([[1,2,3],[1,null]])", "invalid length 2, expected struct Tree with 3 elements",
+         "invalid length 2, expected struct Tree with 3 elements"},
+        {R"([[1,2,3],[1,null],[1]])", "invalid length 1, expected struct Leaf with 2 elements",
+         "invalid length 1, expected struct Leaf with 2 elements"},
+        {R"([[1,2,3],[1,null,5],null])", "invalid length 3, expected fewer elements in array", "trailing characters"},
+        {R"([[1,2],[1,"x"]])", "invalid length 2, expected struct Rgb with 3 elements",
+         "invalid length 2, expected struct Rgb with 3 elements"},
+        {R"([[1,2,3],[1,"x"],null,9])", u8_x, u8_x},
+        {R"([[1,2,3],[1,null],5])", "invalid type: integer `5`, expected struct Leaf",
+         "invalid type: integer `5`, expected struct Leaf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argument_error<Tree>(c.input), c.argument) << c.input;
+        EXPECT_EQ(text_error<Tree>(c.input), c.text) << c.input;
+    }
 }
 
 TEST(JsonReader, ValueKindsAndTheirExpectations) {
@@ -271,6 +345,20 @@ TEST(JsonReader, LiveValueShapes) {
     EXPECT_EQ(read->keys[1].press_percentage, 6.0F);
     EXPECT_EQ(read->btns, (std::array<std::uint8_t, 3>{0, 1, 2}));
     EXPECT_EQ(argument_error<KeyDebugRecord>(R"([1,2,"x",0])"), "invalid type: string \"x\", expected f32");
+}
+
+TEST(JsonReader, FloatBeyondSinglePrecisionRoundsToNearest) {
+    constexpr float max = std::numeric_limits<float>::max();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"1e300", inf},        {"-1e300", -inf},         {"3.4028235e38", max},
+        {"-3.4028235e38", -max}, {"3.4028235677973366e38", inf}, {"1e-50", 0.0F},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto read = json::read_value<KeyDebugRecord>(Json::parse("[1,2," + text + ",0]"));
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->press_percentage, expected) << text;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "brinvex/src/json/codec.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -91,6 +92,20 @@ Result<std::int64_t, std::string> read_signed(const J& value, std::int64_t min, 
         return v;
     }
     return make_unexpected(invalid_type(describe(value), expected));
+}
+
+float narrow_to_float(double value) {
+    constexpr float max = std::numeric_limits<float>::max();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // Half a unit above the largest float: from here on the nearest float is infinity.
+    constexpr double overflow = 0x1.ffffffp127;
+    if (std::abs(value) >= overflow) {
+        return std::signbit(value) ? -infinity : infinity;
+    }
+    if (std::abs(value) > max) {
+        return std::signbit(value) ? -max : max;
+    }
+    return static_cast<float>(value);
 }
 
 void Codec<bool>::write(std::string& out, const bool& value) { out += value ? "true" : "false"; }

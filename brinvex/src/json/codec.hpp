@@ -80,6 +80,10 @@ template <Dom J>
 Result<std::int64_t, std::string> read_signed(const J& value, std::int64_t min, std::int64_t max,
                                               std::string_view expected);
 
+// The float nearest to a JSON number; beyond the float range that is the largest float or an
+// infinity, as the hardware rounds (a plain conversion of such a double is undefined).
+float narrow_to_float(double value);
+
 template <class T>
 constexpr std::string_view integer_name() {
     constexpr bool s = std::is_signed_v<T>;
@@ -132,7 +136,7 @@ struct Codec<float> {
         if (!value.is_number()) {
             return make_unexpected(invalid_type(describe(value), "f32"));
         }
-        return static_cast<float>(value.template get<double>());
+        return narrow_to_float(value.template get<double>());
     }
 };
 

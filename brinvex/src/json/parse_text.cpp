@@ -102,6 +102,11 @@ Result<nlohmann::ordered_json, std::string> parse_text(std::string_view text) {
     if (!Value::sax_parse(text.begin(), text.end(), &builder)) {
         return make_unexpected(builder.error());
     }
+    // The parser takes a zero byte for the end of the input. No JSON value holds one unescaped, so
+    // a text that parsed and still holds one has it, and maybe more, after its value.
+    if (text.find('\0') != std::string_view::npos) {
+        return make_unexpected(std::string(trailing_characters));
+    }
     return std::move(builder.root());
 }
 
