@@ -66,7 +66,7 @@ public:
     // Loads the configuration into the keyboard; save_key_config makes it keep it.
     Status set_key_config(config::Device config);
 
-    // Keys 8 x part to 8 x part + 7; the part is sent unchanged.
+    // Keys 8 x part to 8 x part + 7; any part number is passed on unchanged.
     brinvex::Result<std::array<brinvex::KeyDebugRecord, kDebugPartKeys>, DeviceError> debug_part(std::uint8_t part) {
         return debug_records(part);
     }

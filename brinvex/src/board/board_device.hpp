@@ -99,7 +99,7 @@ protected:
 
     // Fetches part `part` of a reply series: the reply whatever its id, or, with a line, only an Ok reply.
     Result<Packet, DeviceError> fetch_part(PacketId id, std::uint8_t part, std::optional<int> line);
-    // One Debug reply, unpaced; the part is sent unchanged.
+    // One Debug reply, unpaced; its part number is sent unchanged.
     Result<Packet, DeviceError> fetch_debug(std::uint8_t part);
 
     const OperationLines& lines() const { return *lines_; }
@@ -116,7 +116,7 @@ private:
 
 template <std::size_t Keys, std::size_t PartKeys>
 constexpr std::array<std::size_t, Keys / PartKeys> equal_parts() {
-    static_assert(Keys % PartKeys == 0, "the parts must cover the keys exactly");
+    static_assert(Keys % PartKeys == 0, "reply parts must cover the keys exactly");
     std::array<std::size_t, Keys / PartKeys> parts{};
     parts.fill(PartKeys);
     return parts;

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of the conversion between an interface configuration and a device record that the
+// The pieces of the conversion between an interface configuration and a device record that the
 // 64-key keyboard and the v3 pad share: the travel settings of each key, the device-wide settings
 // and the SOCD slots. The binding tables are laid out differently and stay with each family.
 //

@@ -21,7 +21,7 @@ class BoardFirmware : public Firmware {
   void reboot() override;
 
  private:
-  // The part number of a request for per-key data, or nothing when it is missing (a violation)
+  // Part number of a request for per-key data, or nothing when it is missing (a violation)
   // or outside `parts`.
   std::optional<std::size_t> part(const Packet& request, std::size_t parts, Port& port);
   Packet calibrate(const Packet& request, Port& port);
