@@ -66,7 +66,7 @@ public:
     // Sends the cached record; EmptyConfig, with nothing sent, when none is cached.
     Status set_key_config();
 
-    // The part number is passed on unchanged.
+    // Any part number is passed on unchanged.
     brinvex::Result<std::array<brinvex::KeyDebugRecord, kDebugRecords>, DeviceError> debug(std::uint8_t part) {
         return debug_records(part);
     }
