@@ -43,12 +43,8 @@ Status DeviceLink::send_packet(Packet packet, SendMode mode) {
     return {};
 }
 
-Result<Packet, DeviceError> DeviceLink::read_packet() {
-    InputReport buffer{};
-    auto n = io_->read_timeout(buffer, kReplyTimeout);
-    if (!n || *n == 0) return make_unexpected(DeviceError::disconnect());
-    if (debug_enabled(*log_)) log_->debug("收到数据包: {}", hex_dump(buffer));
-
+template <class Next>
+Result<std::optional<Packet>, DeviceError> DeviceLink::collect_reply(InputReport& buffer, Next&& next) {
     const auto id = packet_id_from_u8(traits_->packet_ids, buffer[0]);
     if (!id) return make_unexpected(DeviceError::invalid_packet());
     const std::size_t length = (std::size_t{buffer[1]} << 8) | buffer[2];
@@ -64,16 +60,34 @@ Result<Packet, DeviceError> DeviceLink::read_packet() {
         }
         buffer.fill(0);
         pos = 0;
-        if (auto sent = send_packet(Packet::with_byte(reply.id, counter)); !sent) return make_unexpected(sent.error());
-        n = io_->read_timeout(buffer, kReplyTimeout);
-        if (!n || *n == 0) return make_unexpected(DeviceError::disconnect());
-        if (traits_->log_every_input_report && debug_enabled(*log_)) log_->debug("收到数据包: {}", hex_dump(buffer));
+        auto got = next(buffer, counter);
+        if (!got) return make_unexpected(got.error());
+        if (!*got) return std::optional<Packet>{};
         ++counter;  // wraps from 255 to 0
     }
     if (debug_enabled(*log_)) {
         log_->debug("返回包: {}\n内容: {}", packet_id_name(*id), hex_dump(reply.data));
     }
-    return reply;
+    return std::optional<Packet>{std::move(reply)};
+}
+
+Result<Packet, DeviceError> DeviceLink::read_packet() {
+    InputReport buffer{};
+    auto n = io_->read_timeout(buffer, kReplyTimeout);
+    if (!n || *n == 0) return make_unexpected(DeviceError::disconnect());
+    if (debug_enabled(*log_)) log_->debug("收到数据包: {}", hex_dump(buffer));
+
+    // Each further report is asked for with an acknowledgement carrying the reply's id and a counter.
+    const std::uint8_t reply_id = buffer[0];
+    auto reply = collect_reply(buffer, [&](InputReport& next, std::uint8_t counter) -> Result<bool, DeviceError> {
+        if (auto sent = send_packet(Packet::with_byte(reply_id, counter)); !sent) return make_unexpected(sent.error());
+        auto got = io_->read_timeout(next, kReplyTimeout);
+        if (!got || *got == 0) return make_unexpected(DeviceError::disconnect());
+        if (traits_->log_every_input_report && debug_enabled(*log_)) log_->debug("收到数据包: {}", hex_dump(next));
+        return true;
+    });
+    if (!reply) return make_unexpected(reply.error());
+    return std::move(**reply);
 }
 
 Result<bool, DeviceError> DeviceLink::ping() {
@@ -85,27 +99,15 @@ Result<bool, DeviceError> DeviceLink::ping() {
     if (traits_->log_ping_report && debug_enabled(*log_)) log_->debug("收到数据包: {}", hex_dump(buffer));
 
     // No answer in time leaves the buffer zeroed: the id Null with no data, so the result is false.
-    const auto id = packet_id_from_u8(traits_->packet_ids, buffer[0]);
-    if (!id) return make_unexpected(DeviceError::invalid_packet());
-    const std::size_t length = (std::size_t{buffer[1]} << 8) | buffer[2];
-
-    std::vector<std::uint8_t> data;
-    data.reserve(length);
-    std::size_t pos = kFirstReportHeader;
-    while (data.size() < length) {
-        if (pos < kInputReportSize) {
-            data.push_back(buffer[pos++]);
-            continue;
-        }
-        buffer.fill(0);
-        pos = 0;
-        n = io_->read_timeout(buffer, kPingTimeout);
-        if (!n) return make_unexpected(DeviceError::disconnect());
-        // A device that announces a long answer and then falls silent is no device we can talk to.
-        if (*n == 0) return false;
-    }
-    if (debug_enabled(*log_)) log_->debug("返回包: {}\n内容: {}", packet_id_name(*id), hex_dump(data));
-    return *id == PacketId::Ping;
+    // Further reports come without acknowledgements; a device that announces a long answer and then
+    // falls silent is no device we can talk to.
+    auto reply = collect_reply(buffer, [&](InputReport& next, std::uint8_t) -> Result<bool, DeviceError> {
+        auto got = io_->read_timeout(next, kPingTimeout);
+        if (!got) return make_unexpected(DeviceError::disconnect());
+        return *got != 0;
+    });
+    if (!reply) return make_unexpected(reply.error());
+    return reply->has_value() && (*reply)->id == to_u8(PacketId::Ping);
 }
 
 Result<Packet, DeviceError> DeviceLink::exchange(Packet packet, SendMode mode) {

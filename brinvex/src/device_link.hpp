@@ -60,7 +60,11 @@ public:
     const std::optional<std::string>& firmware_version() const { return firmware_version_; }
 
 private:
-    Result<Packet, DeviceError> read_reply(std::chrono::milliseconds timeout, bool acknowledge);
+    // Takes the id and the length from the first report in `buffer` and collects the data, calling
+    // next(buffer, counter) for each further report; next answers false when none came, which ends
+    // the reply without a packet.
+    template <class Next>
+    Result<std::optional<Packet>, DeviceError> collect_reply(InputReport& buffer, Next&& next);
     Result<std::string, DeviceError> read_text(PacketId id, int line);
     void report_unexpected(const Packet& reply, int line) const;
 
