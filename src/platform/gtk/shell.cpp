@@ -1,6 +1,5 @@
 #include "src/platform/gtk/shell.hpp"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -20,12 +19,11 @@ namespace {
 
 // Waits for the threads' work to end while the main loop keeps serving them, so that a task waiting
 // for the window's thread cannot hang the exit.
-void join_serving_main(std::initializer_list<boost::asio::thread_pool*> pools) {
+void join_serving_main(boost::asio::thread_pool& delivery, TaskPool& workers) {
     std::atomic<bool> done{false};
     std::thread joiner([&] {
-        for (auto* pool : pools) {
-            pool->join();
-        }
+        delivery.join();
+        workers.join();
         done = true;
         g_main_context_wakeup(nullptr);
     });
@@ -51,7 +49,7 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
     StoreRegistry stores(paths.data_dir);
     GioUrlOpener opener;
     boost::asio::thread_pool delivery(1);
-    boost::asio::thread_pool workers(std::max(2U, std::thread::hardware_concurrency()));
+    TaskPool workers;
     {
         WebViewWindow window(context, stores, opener, delivery, options);
         auto parent = [&window] { return window.gtk_window(); };
@@ -62,7 +60,7 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
 
         window.start(*handler);
         gtk_main();
-        join_serving_main({&delivery, &workers});
+        join_serving_main(delivery, workers);
     }
     return 0;
 }

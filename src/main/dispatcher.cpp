@@ -1,0 +1,88 @@
+#include "src/main/dispatcher.hpp"
+
+#include <fmt/format.h>
+
+#include "src/main/fatal_hook.hpp"
+
+namespace brinvex_configurator::main {
+
+std::string bytes_payload_text(std::string_view command, std::string_view key) {
+    return fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload", command, key);
+}
+
+Dispatcher::Dispatcher(Services services, std::span<const Command> table) : services_(services) {
+    for (const Command& command : table) {
+        commands_.emplace(command.name, &command);
+    }
+}
+
+Dispatcher::~Dispatcher() {
+    // Tasks still queued in a lane refer to it.
+    services_.app.workers.join();
+}
+
+const Command* Dispatcher::find(std::string_view name) const {
+    const auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : it->second;
+}
+
+bool Dispatcher::invoke_in_place(platform::Request& request) {
+    const Command* command = find(request.command);
+    if (command == nullptr || (command->run == Run::sync && !command->in_place)) {
+        return false;
+    }
+    if (command->run == Run::async) {
+        start_task(*command, request);
+    } else {
+        execute(*command, request);
+    }
+    return true;
+}
+
+bool Dispatcher::invoke(platform::Request& request) {
+    return invoke_handler(*this, request);
+}
+
+bool invoke_handler(Dispatcher& dispatcher, platform::Request& request) {
+    const Command* command = dispatcher.find(request.command);
+    if (command == nullptr) {
+        return false;
+    }
+    if (command->run == Run::async) {
+        dispatcher.start_task(*command, request);
+    } else {
+        dispatcher.execute(*command, request);
+    }
+    return true;
+}
+
+void Dispatcher::execute(const Command& command, platform::Request& request) {
+    try {
+        command.execute(services_, request, command);
+    } catch (...) {
+        command_failed_fatally(command.name);
+    }
+}
+
+void Dispatcher::start_task(const Command& command, platform::Request& request) {
+    auto task = [this, &command, request = std::move(request)]() mutable { execute(command, request); };
+    if (platform::TaskPool::Lane* queue = lane(command.lane_key(services_))) {
+        services_.app.workers.post(*queue, std::move(task));
+    } else {
+        services_.app.workers.post(std::move(task));
+    }
+}
+
+platform::TaskPool::Lane* Dispatcher::lane(const void* key) {
+    if (key == nullptr) {
+        return nullptr;
+    }
+    const std::lock_guard lock(lanes_mutex_);
+    auto& lane = lanes_[key];
+    if (!lane) {
+        lane = std::make_unique<platform::TaskPool::Lane>();
+    }
+    return lane.get();
+}
+
+} // namespace brinvex_configurator::main
