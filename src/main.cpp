@@ -1,9 +1,7 @@
 #include <cstring>
-#include <memory>
 
 #include "src/app_context/app_context.hpp"
-#include "src/main/command_table.hpp"
-#include "src/main/dispatcher.hpp"
+#include "src/main/program.hpp"
 #include "src/platform/gtk/shell.hpp"
 
 int main(int argc, char** argv) {
@@ -15,8 +13,5 @@ int main(int argc, char** argv) {
         }
     }
     const platform::AppContext context = build_app_context_on_thread();
-    return platform::gtk::run_shell(argc, argv, context, options, [](platform::AppHandle& app) {
-        return std::make_unique<brinvex_configurator::main::Dispatcher>(brinvex_configurator::main::Services{app},
-                                                                        brinvex_configurator::main::command_table());
-    });
+    return platform::gtk::run_shell(argc, argv, context, options, &brinvex_configurator::main::make_command_handler);
 }

@@ -1,5 +1,7 @@
 #include "src/platform/ipc_protocol.hpp"
 
+#include <algorithm>
+
 #include "src/platform/request.hpp"
 
 namespace brinvex_configurator::platform {
@@ -45,12 +47,41 @@ struct DepthGuard {
     }
 };
 
+// How deeply the containers of a JSON text nest, strings skipped; a quick look that spares nearly
+// every request the slower guarded parse.
+int nesting_depth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 brinvex::Result<RequestText, std::string> parse_request_text(std::string_view text) {
     DepthGuard guard;
-    auto json = Json::parse(
-        text, [&guard](int depth, Event event, Json& parsed) { return guard(depth, event, parsed); }, false);
+    // The request object is one level above the arguments.
+    auto json = nesting_depth(text) <= kMaxArgumentDepth + 1
+                    ? Json::parse(text, nullptr, false)
+                    : Json::parse(
+                          text, [&guard](int depth, Event event, Json& parsed) { return guard(depth, event, parsed); },
+                          false);
     if (json.is_discarded() || !json.is_object()) {
         return brinvex::make_unexpected(std::string("the IPC message is not a JSON object"));
     }

@@ -8,6 +8,9 @@
 //
 // The file dialogs answer with IPC_RUN_OPEN_FILE and IPC_RUN_SAVE_FILE (unset: cancelled); message
 // dialogs answer No; addresses are never opened.
+//
+// `ipc-run --list` prints the command table instead: one line per command, its name and "sync" or
+// "async".
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
@@ -17,7 +20,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "src/main/command_table.hpp"
-#include "src/main/dispatcher.hpp"
+#include "src/main/program.hpp"
 #include "src/platform/ipc_protocol.hpp"
 #include "src/platform/request_delivery.hpp"
 #include "src/platform/testing/fakes.hpp"
@@ -91,7 +94,13 @@ private:
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const auto& command : main::command_table()) {
+            std::cout << command.name << (command.run == main::Run::async ? " async\n" : " sync\n");
+        }
+        return 0;
+    }
     Output out;
     EventLines window(out);
     platform::testing::FakeMessageDialogs dialogs;
@@ -102,7 +111,7 @@ int main() {
     const platform::AppContext context;
     platform::AppHandle app{context, {}, window, dialogs, files, opener, workers};
     {
-        main::Dispatcher dispatcher(main::Services{app}, main::command_table());
+        const auto dispatcher = main::make_command_handler(app);
 
         std::string line;
         while (std::getline(std::cin, line)) {
@@ -128,7 +137,7 @@ int main() {
                 request.reply.reject(*parsed->args_refusal);
                 continue;
             }
-            platform::deliver_request(dispatcher, std::move(request), delivery);
+            platform::deliver_request(*dispatcher, std::move(request), delivery);
         }
         out.wait_for_all_answers();
         delivery.join();
