@@ -4,7 +4,9 @@ if(BRINVEX_SANITIZE AND BRINVEX_TSAN)
   message(FATAL_ERROR "BRINVEX_SANITIZE and BRINVEX_TSAN cannot be combined")
 endif()
 if(BRINVEX_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: Boost.Asio puts fences around handlers, which ThreadSanitizer does not model; its
+  # queues are ordered by their mutexes, which it does.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 if(BRINVEX_SANITIZE)

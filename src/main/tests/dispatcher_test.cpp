@@ -18,7 +18,7 @@ using testing::DispatchHarness;
 
 // Bodies of every shape, over the types the real bodies take.
 std::atomic<int> bodies_run{0};
-std::thread::id body_thread;
+std::atomic<std::thread::id> body_thread;
 
 std::uint8_t echo_index(std::uint8_t index) {
     ++bodies_run;
