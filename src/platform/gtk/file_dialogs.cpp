@@ -61,8 +61,12 @@ std::optional<std::filesystem::path> GtkFileDialogs::save_file(const std::vector
 std::optional<std::filesystem::path> GtkFileDialogs::run(bool save, const std::vector<FileFilter>& filters,
                                                          const std::string& proposed_name) {
     return call_on_main([&]() -> std::optional<std::filesystem::path> {
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            return std::nullopt; // the window has closed: cancelled
+        }
         GtkWidget* dialog = gtk_file_chooser_dialog_new(
-            save ? "Save File" : "Open File", parent_(), save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+            save ? "Save File" : "Open File", parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
             "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -56,7 +56,11 @@ GtkMessageDialogs::~GtkMessageDialogs() {
 
 bool GtkMessageDialogs::show_blocking(const MessageDialogContent& content) {
     return call_on_main([&] {
-        GtkWidget* dialog = make_dialog(parent_(), content);
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            return false; // the window has closed: nobody is there to answer
+        }
+        GtkWidget* dialog = make_dialog(parent, content);
         const int response = gtk_dialog_run(GTK_DIALOG(dialog));
         gtk_widget_destroy(dialog);
         return is_yes(response);
@@ -65,8 +69,14 @@ bool GtkMessageDialogs::show_blocking(const MessageDialogContent& content) {
 
 void GtkMessageDialogs::show(const MessageDialogContent& content, std::function<void(bool)> on_answer) {
     post_to_main([this, content, on_answer = std::move(on_answer)]() mutable {
-        GtkWidget* dialog = make_dialog(parent_(), content);
         auto* pending = new PendingAnswer{std::move(on_answer), &answers_};
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            pending->answer(false); // the window has closed
+            delete pending;
+            return;
+        }
+        GtkWidget* dialog = make_dialog(parent, content);
         g_signal_connect_data(dialog, "response", G_CALLBACK(on_response), pending, on_dialog_gone,
                               static_cast<GConnectFlags>(0));
         gtk_widget_show(dialog);
