@@ -107,11 +107,19 @@ export async function launch(options = {}) {
   }
   const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
   const configHome = tempDir('brinvex-e2e-config-');
+  // Each launch has a runtime folder of its own: the program lets one instance run per runtime folder.
+  const runtimeDir = tempDir('brinvex-e2e-run-');
   const openedLog = path.join(configHome, 'opened.txt');
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      XDG_CACHE_HOME: cacheHome,
+      XDG_CONFIG_HOME: configHome,
+      XDG_RUNTIME_DIR: runtimeDir,
+    },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
@@ -147,7 +155,7 @@ export async function launch(options = {}) {
         } finally {
           stopDriver();
           // The web engine's processes may still be writing their caches for a moment.
-          for (const dir of [configHome, options.dataHome ? null : dataHome]) {
+          for (const dir of [configHome, runtimeDir, options.dataHome ? null : dataHome]) {
             if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
           }
         }
@@ -156,6 +164,91 @@ export async function launch(options = {}) {
   } catch (e) {
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
+    throw e;
+  }
+}
+
+/**
+ * Starts the program itself and attaches WebKitWebDriver to it, so that the test sees its standard
+ * output, standard error and exit status, and the program's own end (the driver's quit ends a
+ * launched program at once, so no shutdown of its own would run). Options as for launch, plus
+ * options.runtimeDir (XDG_RUNTIME_DIR, default a new temporary folder).
+ * Returns { driver, child, runtimeDir, stdout(), stderr(), exited, close() }; `exited` resolves to
+ * { code, signal } when the program has ended.
+ */
+export async function launchOwned(options = {}) {
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
+  }
+  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
+  const inspectorPort = await freePort();
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: cacheHome,
+    XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
+    WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,
+  };
+  const child = spawn(program, ['--automation', ...(options.args ?? [])], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => {
+    out += d;
+  });
+  child.stderr.on('data', (d) => {
+    err += d;
+  });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const driverPort = await freePort();
+  let driverProcess;
+  const stop = () => {
+    if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+  };
+  try {
+    await waitForPort(inspectorPort, Date.now() + 10000);
+    driverProcess = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
+      env,
+      stdio: ['ignore', 'ignore', 'ignore'],
+    });
+    await waitForPort(driverPort, Date.now() + 5000);
+    const driver = await withTimeout(
+      new Builder()
+        .usingServer(`http://127.0.0.1:${driverPort}`)
+        .withCapabilities({ browserName: APP_NAME, 'webkitgtk:browserOptions': {} })
+        .build(),
+      options.sessionTimeoutMs ?? 15000,
+      'attaching to the program',
+    );
+    await driver.manage().setTimeouts({ script: 10000 });
+    return {
+      driver,
+      child,
+      runtimeDir,
+      stdout: () => out,
+      stderr: () => err,
+      exited,
+      async close() {
+        try {
+          if (child.exitCode === null && child.signalCode === null) {
+            await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
+          }
+        } finally {
+          stop();
+          await withTimeout(exited, 5000, 'ending the program').catch(() => {});
+          for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
+            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+          }
+        }
+      },
+    };
+  } catch (e) {
+    stop();
+    e.message += err ? `\nThe program said: ${err}` : '';
     throw e;
   }
 }

@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 #include <gtk/gtk.h>
 
+#include "src/platform/gtk/held_dialog.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 
 namespace brinvex_configurator::platform::gtk {
@@ -60,10 +61,8 @@ bool GtkMessageDialogs::show_blocking(const MessageDialogContent& content) {
         if (parent == nullptr) {
             return false; // the window has closed: nobody is there to answer
         }
-        GtkWidget* dialog = make_dialog(parent, content);
-        const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-        gtk_widget_destroy(dialog);
-        return is_yes(response);
+        const HeldDialog dialog(make_dialog(parent, content));
+        return is_yes(dialog.run());
     });
 }
 
