@@ -57,16 +57,19 @@ std::string report_text(std::string_view description, const boost::stacktrace::s
         std::_Exit(1);
     }
     inside = true;
+    const Stage now = stage.load();
+    platform::MessageDialogs* const dialogs = now == Stage::running ? fatal_dialogs.load() : nullptr;
+    if (dialogs != nullptr) {
+        platform::close_request_gate();  // first: no answer may reach the page from here on
+    }
     const boost::stacktrace::stacktrace trace(1, static_cast<std::size_t>(-1));
     const std::string report = report_text(description, trace);
     std::fputs(report.c_str(), stderr);
     std::fflush(stderr);
-    const Stage now = stage.load();
     if (now == Stage::starting) {
         std::_Exit(101);
     }
-    if (platform::MessageDialogs* dialogs = fatal_dialogs.load(); now == Stage::running && dialogs != nullptr) {
-        platform::close_request_gate();
+    if (dialogs != nullptr) {
         platform::MessageDialogContent content;
         content.text = fatal_message_text(description, boost::stacktrace::to_string(trace));
         content.title = "Brinvex Configurator";

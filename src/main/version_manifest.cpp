@@ -1,10 +1,7 @@
 #include "src/main/version_manifest.hpp"
 
-#include <cstdint>
-
-#include <fmt/format.h>
-
 #include "brinvex/src/json/json.hpp"
+#include "brinvex/src/json/texts.hpp"
 
 namespace brinvex_configurator::main {
 
@@ -17,49 +14,6 @@ brinvex::Result<std::vector<Version>, std::string> read_manifest(std::string_vie
 }
 
 namespace {
-
-// Characters that would change how a log line reads: controls, and invisible format characters.
-bool shown_escaped(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-}
-
-// Decodes one UTF-8 sequence at text[i] (the JSON reader has checked the text) and advances i.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    const std::uint8_t lead = byte(i);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - i);
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t k = 1; k < length; ++k) {
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    i += length;
-    return c;
-}
-
-void quoted(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
-        const char32_t c = next_code_point(text, i);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case 0: out += "\\0"; break;
-            default:
-                if (shown_escaped(c)) {
-                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-                } else {
-                    out.append(text.substr(start, i - start));
-                }
-        }
-    }
-    out.push_back('"');
-}
 
 class DebugWriter {
 public:
@@ -77,7 +31,7 @@ public:
     }
     void text(std::string_view name, std::string_view value) {
         label(name);
-        quoted(out, value);
+        out += brinvex::json::debug_quoted(value);
         out += ",\n";
     }
     void label(std::string_view name) {
