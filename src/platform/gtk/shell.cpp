@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/thread_pool.hpp>
 #include <gtk/gtk.h>
@@ -26,9 +27,10 @@ constexpr guint kShutdownGraceMs = 500;
 
 // Waits for the threads' work to end while the main loop keeps serving them (a task may be waiting
 // for the window's thread), but not longer than the grace. False when work is still running then.
-bool finish_within_grace(std::initializer_list<boost::asio::thread_pool*> pools) {
+bool finish_within_grace(std::vector<boost::asio::thread_pool*> pools) {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread joiner([pools, done] {
+    // Owns what it reads: when time is up it is left running, and the process ends under it.
+    std::thread joiner([pools = std::move(pools), done] {
         for (auto* pool : pools) {
             pool->join();
         }
