@@ -92,6 +92,33 @@ function installFakeBrowser(dataHome, configHome, log) {
   );
 }
 
+// The program that options.binary names, and the folders and environment of one run of it: its own
+// data, configuration and runtime folders (the program lets one instance run per runtime folder).
+// remove() deletes the folders the run made.
+function prepareRun(options) {
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
+  }
+  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: cacheHome,
+    XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
+  };
+  const remove = () => {
+    // The web engine's processes may still be writing their caches for a moment.
+    for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
+      if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    }
+  };
+  return { program, dataHome, configHome, runtimeDir, env, remove };
+}
+
 /**
  * Starts the program under WebKitWebDriver.
  * options.binary: the program to start (default: the one with the bridge-test commands);
@@ -101,27 +128,11 @@ function installFakeBrowser(dataHome, configHome, log) {
  * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
  */
 export async function launch(options = {}) {
-  const program = options.binary ?? binary;
-  if (!fs.existsSync(program)) {
-    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
-  }
-  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
-  const configHome = tempDir('brinvex-e2e-config-');
-  // Each launch has a runtime folder of its own: the program lets one instance run per runtime folder.
-  const runtimeDir = tempDir('brinvex-e2e-run-');
+  const { program, dataHome, configHome, env, remove } = prepareRun(options);
   const openedLog = path.join(configHome, 'opened.txt');
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: dataHome,
-      XDG_CACHE_HOME: cacheHome,
-      XDG_CONFIG_HOME: configHome,
-      XDG_RUNTIME_DIR: runtimeDir,
-    },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let driverErrors = '';
   driverProcess.stderr.on('data', (d) => {
     driverErrors += d;
@@ -154,10 +165,7 @@ export async function launch(options = {}) {
           await withTimeout(driver.quit(), 5000, 'closing the program');
         } finally {
           stopDriver();
-          // The web engine's processes may still be writing their caches for a moment.
-          for (const dir of [configHome, runtimeDir, options.dataHome ? null : dataHome]) {
-            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-          }
+          remove();
         }
       },
     };
@@ -177,22 +185,10 @@ export async function launch(options = {}) {
  * { code, signal } when the program has ended.
  */
 export async function launchOwned(options = {}) {
-  const program = options.binary ?? binary;
-  if (!fs.existsSync(program)) {
-    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
-  }
-  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
-  const configHome = tempDir('brinvex-e2e-config-');
-  const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
+  const run = prepareRun(options);
+  const { program, runtimeDir } = run;
   const inspectorPort = await freePort();
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: dataHome,
-    XDG_CACHE_HOME: cacheHome,
-    XDG_CONFIG_HOME: configHome,
-    XDG_RUNTIME_DIR: runtimeDir,
-    WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,
-  };
+  const env = { ...run.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` };
   const child = spawn(program, ['--automation', ...(options.args ?? [])], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
@@ -240,9 +236,7 @@ export async function launchOwned(options = {}) {
         } finally {
           stop();
           await withTimeout(exited, 5000, 'ending the program').catch(() => {});
-          for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
-            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-          }
+          run.remove();
         }
       },
     };
