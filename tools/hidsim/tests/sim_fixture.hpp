@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <hidapi/hidapi.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -103,6 +105,34 @@ class SimTest : public ::testing::Test {
       counter = static_cast<std::uint8_t>(counter + 1);
     }
     return {reply_id, reply};
+  }
+
+  // A request whose frame does not fit one report: the data goes on in continuation reports.
+  // Answers the reply id and the data of its first report.
+  static std::pair<std::uint8_t, Bytes> long_write(hid_device* dev, std::uint8_t id, const Bytes& data) {
+    Bytes frame = {id, static_cast<std::uint8_t>(data.size() >> 8), static_cast<std::uint8_t>(data.size())};
+    frame.insert(frame.end(), data.begin(), data.end());
+    std::array<std::uint8_t, 65> out{};
+    std::copy_n(frame.begin(), std::min<std::size_t>(64, frame.size()), out.begin() + 1);
+    EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
+    for (std::size_t pos = 64; pos < frame.size(); pos += 63) {
+      out.fill(0);
+      out[1] = 0xFE;
+      std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(pos), std::min<std::size_t>(63, frame.size() - pos),
+                  out.begin() + 2);
+      EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
+    }
+    Bytes reply(64);
+    EXPECT_EQ(hid_read_timeout(dev, reply.data(), reply.size(), 1000), 64);
+    return {reply[0], Bytes(reply.begin() + 3, reply.begin() + 3 + reply[2])};
+  }
+
+  // What the control's "state" command shows of a device.
+  static nlohmann::json state(const std::string& target) {
+    const auto answer = hidsim::command("state " + target);
+    auto parsed = nlohmann::json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    EXPECT_TRUE(parsed.is_object()) << answer;
+    return parsed;
   }
 
   // Waits until enumeration shows (or no longer shows) a product id.
