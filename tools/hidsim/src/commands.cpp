@@ -6,8 +6,8 @@
 
 #include "bus.hpp"
 #include "firmware_commands.hpp"
-#include "numbers.hpp"
 #include "request_failure.hpp"
+#include "setting_text.hpp"
 
 namespace hidsim {
 namespace {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "bus.hpp"
-#include "held_keys.hpp"
-#include "numbers.hpp"
+#include "key_readings.hpp"
+#include "setting_text.hpp"
 #include "state_json.hpp"
 #include "status_flags.hpp"
 

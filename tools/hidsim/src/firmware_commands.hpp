@@ -7,7 +7,6 @@
 namespace hidsim {
 
 class Bus;
-class Firmware;
 class Unit;
 
 // The control commands that reach into one device's firmware. `target` is a device as Bus::find

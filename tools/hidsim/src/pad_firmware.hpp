@@ -6,7 +6,7 @@
 #include "device_setup.hpp"
 #include "firmware.hpp"
 #include "firmware_state.hpp"
-#include "held_keys.hpp"
+#include "key_readings.hpp"
 #include "stored_record.hpp"
 
 namespace hidsim {

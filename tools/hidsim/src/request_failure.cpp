@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "numbers.hpp"
+#include "setting_text.hpp"
 
 namespace hidsim {
 namespace {

@@ -67,7 +67,8 @@ std::string state_json(std::string_view id, const FirmwareState& state) {
   if (state.light) {
     out["light"] = records_json(*state.light);
   }
-  return out.dump();
+  // A text in a record that is no UTF-8 must not stop the control thread.
+  return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 }  // namespace hidsim

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "setting_text.hpp"
+
 namespace hidsim {
 
 StatusChange parse_status_change(std::span<const std::string_view> settings) {
@@ -10,12 +12,10 @@ StatusChange parse_status_change(std::span<const std::string_view> settings) {
     throw std::invalid_argument("set-status needs at least one of key=0|1 light=0|1 hall=0|1 enabled=0|1");
   }
   StatusChange change;
-  for (const auto setting : settings) {
-    const auto eq = setting.find('=');
-    const auto name = setting.substr(0, eq);
-    const auto value = eq == std::string_view::npos ? std::string_view{} : setting.substr(eq + 1);
+  for (const auto text : settings) {
+    const auto [name, value] = split_setting(text);
     if (value != "0" && value != "1") {
-      throw std::invalid_argument("'" + std::string(setting) + "': a status flag is set to 0 or 1");
+      throw std::invalid_argument("'" + std::string(text) + "': a status flag is set to 0 or 1");
     }
     const bool on = value == "1";
     if (name == "key") {

@@ -66,31 +66,26 @@ TEST_F(FaultTest, FailingRequestIsRefusedOnceWithoutBeingCarriedOut) {
   struct Case {
     const char* name;
     const char* setup;
-    unsigned short product_id;
     const char* fault;
     std::uint8_t request;
     Bytes request_data;
     std::uint8_t reply_id;
   };
   const Case cases[] = {
-      {"by name, answered Bad", "4k", 0xFE07, "fail=ClearKeyConfig", 106, {}, 0x02},
-      {"by number, answered with id 0", "3k", 0xFE17, "fail=106:0", 106, {}, 0x00},
-      {"answered Ok", "kb", 0xFB01, "fail=ClearKeyConfig:1", 106, {}, 0x01},
+      {"by name, answered Bad", "4k", "fail=ClearKeyConfig", 106, {}, 0x02},
+      {"by number, answered with id 0", "3k", "fail=106:0", 106, {}, 0x00},
+      {"answered Ok", "kb", "fail=ClearKeyConfig:1", 106, {}, 0x01},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    hidsim::reset(c.setup);
-    const auto id = hidsim::devices().at(0).id;
+    const auto [id, dev] = only(c.setup);
     hidsim::inject_fault(id, c.fault);
-    auto* dev = open(c.product_id);
     const auto status = exchange(dev, 16).second;  // other requests go on as before
     EXPECT_EQ(status[0], 1);
     EXPECT_EQ(exchange(dev, c.request, c.request_data), std::make_pair(c.reply_id, Bytes{}));
     EXPECT_EQ(exchange(dev, 16).second, status) << "the refused clear changed nothing";
     EXPECT_EQ(exchange(dev, c.request, c.request_data).first, 0x01) << "the next one is carried out";
     EXPECT_EQ(exchange(dev, 16).second[0], 0);
-    hid_close(dev);
-    open_.clear();
   }
   EXPECT_EQ(hidsim::violation_count(), 0u);
 }

@@ -14,7 +14,6 @@ TEST_F(HeldKeyTest, LiveValueRepliesCarryTheHeldReading) {
   struct Case {
     const char* name;
     const char* setup;
-    unsigned short product_id;
     const char* settings;  // after "key <id> "
     std::uint8_t request;
     Bytes request_data;
@@ -22,38 +21,34 @@ TEST_F(HeldKeyTest, LiveValueRepliesCarryTheHeldReading) {
     Bytes reading;
   };
   const Case cases[] = {
-      {"4-key pad key at the bottom", "4k", 0xFE07, "2 travel=100", 11, {}, 16,
+      {"4-key pad key at the bottom", "4k", "2 travel=100", 11, {}, 16,
        {0x0C, 0x6A, 0x0F, 0xA0, 0x00, 0x64, 0x00, 0x00}},
-      {"raw value fixed on a released key", "4k", 0xFE07, "0 state=released adc=1234", 11, {}, 0,
+      {"raw value fixed on a released key", "4k", "0 state=released adc=1234", 11, {}, 0,
        {0x04, 0xD2, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}},
-      {"a state that is none", "4k", 0xFE07, "3 travel=0 state=3", 11, {}, 30, {0x00, 0x03}},
-      {"uncalibrated key reads no travel", "4k+fresh", 0xFE07, "0 travel=100", 11, {}, 0,
+      {"a state that is none", "4k", "3 travel=0 state=3", 11, {}, 30, {0x00, 0x03}},
+      {"uncalibrated key reads no travel", "4k+fresh", "0 travel=100", 11, {}, 0,
        {0x0C, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {"linear value fixed", "3k", 0xFE17, "1 travel=0 linear=777", 11, {}, 8,
+      {"linear value fixed", "3k", "1 travel=0 linear=777", 11, {}, 8,
        {0x01, 0x97, 0x03, 0x09, 0x00, 0x00, 0x00, 0x01}},
-      {"SE v2 side button", "3k", 0xFE17, "3 state=calibrating", 11, {}, 24, {0x00, 0x02}},
-      {"SE v2.1 travel in half percent", "21se", 0xFB03, "1 travel=50", 11, {}, 7,
+      {"SE v2 side button", "3k", "3 state=calibrating", 11, {}, 24, {0x00, 0x02}},
+      {"SE v2.1 travel in half percent", "21se", "1 travel=50", 11, {}, 7,
        {0x07, 0x06, 0x07, 0xD0, 0x00, 0x64, 0x00}},
-      {"SE v2.1 plain key", "21se", 0xFB03, "5 state=2", 11, {}, 23, {0x02}},
-      {"keyboard debug record", "kb", 0xFB01, "9 travel=100", 11, {1}, 6, {0x0C, 0x59, 0x0F, 0xA0, 0xC8, 0x00}},
-      {"keyboard key state", "kb", 0xFB01, "40 state=calibrating", 51, {1}, 8, {0x02}},
-      {"keyboard raw value", "kb", 0xFB01, "61 adc=4321", 50, {2}, 2, {0x10, 0xE1}},
-      {"v3 plain key", "v3", 0xFB02, "6 state=2", 11, {0}, 36, {0x00, 0x00, 0x00, 0x00, 0x00, 0x02}},
+      {"SE v2.1 plain key", "21se", "5 state=2", 11, {}, 23, {0x02}},
+      {"keyboard debug record", "kb", "9 travel=100", 11, {1}, 6, {0x0C, 0x59, 0x0F, 0xA0, 0xC8, 0x00}},
+      {"keyboard key state", "kb", "40 state=calibrating", 51, {1}, 8, {0x02}},
+      {"keyboard raw value", "kb", "61 adc=4321", 50, {2}, 2, {0x10, 0xE1}},
+      {"v3 plain key", "v3", "6 state=2", 11, {0}, 36, {0x00, 0x00, 0x00, 0x00, 0x00, 0x02}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    hidsim::reset(c.setup);
-    const auto id = hidsim::devices().at(0).id;
+    const auto [id, dev] = only(c.setup);
     ASSERT_EQ(hidsim::command("key " + id + " " + c.settings), "ok\n");
-    auto* dev = open(c.product_id);
     const auto [reply_id, data] = exchange(dev, c.request, c.request_data);
     EXPECT_EQ(reply_id, ok);
     ASSERT_GE(data.size(), c.offset + c.reading.size());
     EXPECT_EQ(Bytes(data.begin() + static_cast<std::ptrdiff_t>(c.offset),
                     data.begin() + static_cast<std::ptrdiff_t>(c.offset + c.reading.size())),
               c.reading);
-    hid_close(dev);
-    open_.clear();
   }
 }
 

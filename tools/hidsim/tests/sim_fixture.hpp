@@ -49,6 +49,18 @@ class SimTest : public ::testing::Test {
     return dev;
   }
 
+  // Closes what the test opened, leaves only the device `setup` attached and opens its vendor
+  // interface; answers its id and the handle. For tables whose rows each want a device of their own.
+  std::pair<std::string, hid_device*> only(const std::string& setup) {
+    for (auto* dev : open_) {
+      hid_close(dev);
+    }
+    open_.clear();
+    hidsim::reset(setup);
+    const auto device = hidsim::devices().at(0);
+    return {device.id, open(device.product_id)};
+  }
+
   // A 65-byte output report: report id 0, then `bytes`, then zeros.
   static std::array<std::uint8_t, 65> report(std::initializer_list<std::uint8_t> bytes) {
     std::array<std::uint8_t, 65> out{};

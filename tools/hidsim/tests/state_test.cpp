@@ -82,6 +82,18 @@ TEST_F(StateTest, ShowsARecordThatIsNoCborAsItsBytes) {
   EXPECT_EQ(shown["key"]["saved"], shown["key"]["loaded"]);
 }
 
+TEST_F(StateTest, ShowsARecordWhoseTextIsNoUtf8) {
+  hidsim::reset("4k");
+  auto* dev = open(0xFE07);
+  auto record = exchange(dev, 100).second;
+  ASSERT_EQ(record[0], 0xA5);
+  record[0] = 0xA6;  // one more entry: the key "\xFF" with the value 0
+  record.insert(record.end(), {0x61, 0xFF, 0x00});
+  ASSERT_EQ(long_write(dev, 102, record).first, ok);
+  const auto shown = state("4k-1");
+  EXPECT_EQ(shown["key"]["loaded"]["\xEF\xBF\xBD"], 0) << "shown with the replacement character";
+}
+
 TEST_F(StateTest, ShowsWhichKeysAreCalibrated) {
   hidsim::reset("kb+fresh+cal=100");
   auto* kb = open(0xFB01);
@@ -99,28 +111,23 @@ TEST_F(StateTest, SetStatusChangesWhatTheDeviceReports) {
   struct Case {
     const char* name;
     const char* setup;
-    unsigned short product_id;
     const char* settings;
     Bytes status;  // the GetStatus reply data afterwards
   };
   const Case cases[] = {
-      {"pad without a stored key record", "4k", 0xFE07, "key=0", {0, 1, 1, 1}},
-      {"pad without light record, uncalibrated", "3k", 0xFE17, "light=0 hall=0", {1, 0, 0, 1}},
-      {"disabled pad", "21se", 0xFB03, "enabled=0", {1, 1, 1, 0}},
-      {"fresh pad made whole", "4k+fresh", 0xFE07, "key=1 light=1 hall=1", {1, 1, 1, 1}},
-      {"uncalibrated keyboard", "kb", 0xFB01, "hall=0", {1, 0, 1}},
-      {"v3 pad without key record, disabled", "v3", 0xFB02, "key=0 enabled=0", {0, 1, 0}},
-      {"the last setting of a flag counts", "4k", 0xFE07, "hall=0 hall=1", {1, 1, 1, 1}},
+      {"pad without a stored key record", "4k", "key=0", {0, 1, 1, 1}},
+      {"pad without light record, uncalibrated", "3k", "light=0 hall=0", {1, 0, 0, 1}},
+      {"disabled pad", "21se", "enabled=0", {1, 1, 1, 0}},
+      {"fresh pad made whole", "4k+fresh", "key=1 light=1 hall=1", {1, 1, 1, 1}},
+      {"uncalibrated keyboard", "kb", "hall=0", {1, 0, 1}},
+      {"v3 pad without key record, disabled", "v3", "key=0 enabled=0", {0, 1, 0}},
+      {"the last setting of a flag counts", "4k", "hall=0 hall=1", {1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    hidsim::reset(c.setup);
-    const auto id = hidsim::devices().at(0).id;
+    const auto [id, dev] = only(c.setup);
     EXPECT_EQ(hidsim::command("set-status " + id + " " + c.settings), "ok\n");
-    auto* dev = open(c.product_id);
     EXPECT_EQ(exchange(dev, 16), std::make_pair(ok, c.status));  // GetStatus
-    hid_close(dev);
-    open_.clear();
   }
   EXPECT_EQ(hidsim::violation_count(), 0u);
 }

@@ -6,6 +6,21 @@
 
 namespace hidsim {
 
+// The words of control commands and device setups: "name=value" settings and numbers.
+
+struct Setting {
+  std::string_view name;
+  std::optional<std::string_view> value;  // nothing when the text has no '='
+};
+
+inline Setting split_setting(std::string_view text) {
+  const auto eq = text.find('=');
+  if (eq == std::string_view::npos) {
+    return {text, std::nullopt};
+  }
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
 // A decimal number that makes up the whole text and is at most `max`, or nothing.
 inline std::optional<unsigned> parse_unsigned(std::string_view text, unsigned max) {
   unsigned value = 0;

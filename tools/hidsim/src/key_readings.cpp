@@ -1,10 +1,10 @@
-#include "held_keys.hpp"
+#include "key_readings.hpp"
 
 #include <charconv>
 #include <stdexcept>
 #include <string>
 
-#include "numbers.hpp"
+#include "setting_text.hpp"
 
 namespace hidsim {
 namespace {
@@ -54,20 +54,18 @@ std::optional<KeyHold> parse_key_hold(std::span<const std::string_view> settings
     throw std::invalid_argument("key needs auto or at least one of travel=PERCENT adc=N linear=N state=STATE");
   }
   KeyHold hold;
-  for (const auto setting : settings) {
-    const auto eq = setting.find('=');
-    const auto name = setting.substr(0, eq);
-    const auto value = eq == std::string_view::npos ? std::string_view{} : setting.substr(eq + 1);
-    if (name == "travel" && eq != std::string_view::npos) {
-      hold.travel = travel_of(value);
-    } else if (name == "adc" && eq != std::string_view::npos) {
-      hold.adc = sixteen_bits(name, value);
-    } else if (name == "linear" && eq != std::string_view::npos) {
-      hold.linear = sixteen_bits(name, value);
-    } else if (name == "state" && eq != std::string_view::npos) {
-      hold.state = state_of(value);
+  for (const auto text : settings) {
+    const auto [name, value] = split_setting(text);
+    if (name == "travel" && value) {
+      hold.travel = travel_of(*value);
+    } else if (name == "adc" && value) {
+      hold.adc = sixteen_bits(name, *value);
+    } else if (name == "linear" && value) {
+      hold.linear = sixteen_bits(name, *value);
+    } else if (name == "state" && value) {
+      hold.state = state_of(*value);
     } else {
-      throw std::invalid_argument("unknown key setting '" + std::string(setting) +
+      throw std::invalid_argument("unknown key setting '" + std::string(text) +
                                   "' (known: auto, travel=PERCENT, adc=N, linear=N, state=STATE)");
     }
   }
