@@ -38,7 +38,7 @@ describe('a second start', () => {
       await waitFor(app.driver, visible);
       const second = spawn(programBinary, ['a', 'b "quoted"'], {
         cwd,
-        env: { ...process.env, XDG_RUNTIME_DIR: app.runtimeDir },
+        env: { ...process.env, XDG_RUNTIME_DIR: app.runtimeDir, XDG_DATA_HOME: path.join(cwd, 'data') },
         stdio: ['ignore', 'pipe', 'pipe'],
       });
       let secondOutput = '';
@@ -46,9 +46,10 @@ describe('a second start', () => {
       second.stderr.on('data', (d) => { secondOutput += d; });
       const code = await withTimeout(new Promise((r) => second.once('exit', r)), 10000, 'the second start');
       assert.equal(code, 0, secondOutput);
-      await waitForText(app.stdout, '\n', 'the running program');
+      assert.equal(fs.existsSync(path.join(cwd, 'data')), false, 'the second start wrote no log');
       const quoted = JSON.stringify(programBinary);
-      assert.equal(app.stdout(), `BrinvexConfiguratorForV2, [${quoted}, "a", "b \\"quoted\\""], ${fs.realpathSync(cwd)}\n`);
+      const line = `BrinvexConfiguratorForV2, [${quoted}, "a", "b \\"quoted\\""], ${fs.realpathSync(cwd)}\n`;
+      await waitForText(app.stdout, line, 'the running program');
       // The first goes on serving its page.
       assert.equal((await invoke(app.driver, 'platform:store.get', { name: '.settings.dat', key: 'x' })).ok, true);
     } finally {
