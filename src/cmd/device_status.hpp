@@ -1,0 +1,27 @@
+#pragma once
+// The status command of every family: the flags the device reports, logged as one record.
+
+#include <string_view>
+
+#include "brinvex/src/device_error.hpp"
+#include "brinvex/src/records.hpp"
+#include "brinvex/src/result.hpp"
+#include "src/cmd/device_slot.hpp"
+
+namespace brinvex_configurator::cmd {
+
+// The info record of a status read: the key, light (pads only: the boards report none), hall and
+// enabled flags.
+void log_status(std::string_view log_target, const brinvex::DeviceStatus& status);
+
+// The status command: GetStatus, then its info record.
+template <class Device>
+Result<brinvex::DeviceStatus> get_device_status(DeviceSlot<Device>& slot, std::string_view log_target) {
+    return slot.with_device([&](Device& device) {
+        auto status = device.get_status();
+        if (status) log_status(log_target, *status);
+        return status;
+    });
+}
+
+}  // namespace brinvex_configurator::cmd
