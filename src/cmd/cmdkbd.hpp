@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "brinvex/src/json/key_codecs.hpp"  // the JSON form of the bindings in the results
 #include "brinvex/src/records.hpp"
 #include "src/cmd/device_info.hpp"
 #include "src/cmd/error.hpp"

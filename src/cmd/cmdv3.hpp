@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "brinvex/src/json/key_codecs.hpp"  // the JSON form of the bindings in the results
 #include "brinvex/src/records.hpp"
 #include "brinvexv3/src/config.hpp"
 #include "brinvexv3/src/conversions.hpp"
