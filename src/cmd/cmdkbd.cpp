@@ -2,7 +2,6 @@
 
 #include "src/cmd/board_commands.hpp"
 #include "src/cmd/connect.hpp"
-#include "src/cmd/device_status.hpp"
 
 namespace brinvex_configurator::cmdkbd {
 
@@ -13,11 +12,11 @@ std::optional<cmd::ScannedDevice> probe_device(const cmd::HidLibrary& library, c
 bool connect_kb(cmd::SlotKb& deviceHandle) { return cmd::connect_family<Family>(deviceHandle); }
 
 cmd::Result<cmd::DeviceInfo> get_device_info_kb(cmd::SlotKb& deviceHandle) {
-    return cmd::get_device_info(deviceHandle, Family::log_target);
+    return cmd::get_device_info<Family>(deviceHandle);
 }
 
 cmd::Result<brinvex::DeviceStatus> get_device_status_kb(cmd::SlotKb& deviceHandle) {
-    return cmd::get_device_status(deviceHandle, Family::log_target);
+    return cmd::get_device_status<Family>(deviceHandle);
 }
 
 cmd::Result<void> calibration_key_kb(cmd::SlotKb& deviceHandle, std::vector<std::uint8_t> keyIndexs) {
@@ -26,7 +25,7 @@ cmd::Result<void> calibration_key_kb(cmd::SlotKb& deviceHandle, std::vector<std:
 
 cmd::Result<void> clear_config_kb(cmd::SlotKb& deviceHandle) { return cmd::board::clear_config<Family>(deviceHandle); }
 
-cmd::Result<void> reset_device_kb(cmd::SlotKb& deviceHandle) { return cmd::board::reset_device<Family>(deviceHandle); }
+cmd::Result<void> reset_device_kb(cmd::SlotKb& deviceHandle) { return cmd::reset_device<Family>(deviceHandle); }
 
 cmd::Result<DebugPart> get_debug_value_part_kb(cmd::SlotKb& deviceHandle, std::uint8_t index) {
     return cmd::board::get_debug_value_part<Family>(deviceHandle, index);
@@ -52,7 +51,7 @@ cmd::Result<std::array<bool, kKeyCount>> get_key_calibrate_status_kb(cmd::SlotKb
     return cmd::board::get_key_calibrate_status<Family>(deviceHandle);
 }
 
-cmd::Result<void> erase_firmware_kb(cmd::SlotKb& deviceHandle) { return cmd::board::erase_firmware<Family>(deviceHandle); }
+cmd::Result<void> erase_firmware_kb(cmd::SlotKb& deviceHandle) { return cmd::erase_firmware<Family>(deviceHandle); }
 
 tamsel::config::Device get_default_key_config_kb() { return Family::default_config(); }
 
@@ -65,7 +64,7 @@ cmd::Result<void> set_key_config_kb(cmd::SlotKb& deviceHandle, tamsel::config::D
 }
 
 cmd::Result<void> save_key_config_kb(cmd::SlotKb& deviceHandle) {
-    return cmd::board::save_key_config<Family>(deviceHandle);
+    return cmd::save_key_config<Family>(deviceHandle);
 }
 
 }  // namespace brinvex_configurator::cmdkbd

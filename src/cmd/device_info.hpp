@@ -10,7 +10,6 @@
 #include "brinvex/src/fields.hpp"
 #include "brinvex/src/log.hpp"
 #include "brinvex/src/result.hpp"
-#include "src/cmd/device_slot.hpp"
 
 namespace brinvex_configurator::cmd {
 
@@ -36,12 +35,6 @@ brinvex::Result<DeviceInfo, brinvex::DeviceError> read_device_info(Device& devic
     log->info("设备名称：{}", info.name);
     log->info("固件版本：{}", info.version);
     return info;
-}
-
-// The device info command: answers the name and version both reads have just cached.
-template <class Device>
-Result<DeviceInfo> get_device_info(DeviceSlot<Device>& slot, std::string_view log_target) {
-    return slot.with_device([&](Device& device) { return read_device_info(device, log_target); });
 }
 
 }  // namespace brinvex_configurator::cmd

@@ -6,7 +6,6 @@
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/records.hpp"
 #include "brinvex/src/result.hpp"
-#include "src/cmd/device_slot.hpp"
 
 namespace brinvex_configurator::cmd {
 
@@ -14,14 +13,12 @@ namespace brinvex_configurator::cmd {
 // enabled flags.
 void log_status(std::string_view log_target, const brinvex::DeviceStatus& status);
 
-// The status command: GetStatus, then its info record.
+// GetStatus, then its info record under `log_target`.
 template <class Device>
-Result<brinvex::DeviceStatus> get_device_status(DeviceSlot<Device>& slot, std::string_view log_target) {
-    return slot.with_device([&](Device& device) {
-        auto status = device.get_status();
-        if (status) log_status(log_target, *status);
-        return status;
-    });
+brinvex::Result<brinvex::DeviceStatus, brinvex::DeviceError> read_status(Device& device, std::string_view log_target) {
+    auto status = device.get_status();
+    if (status) log_status(log_target, *status);
+    return status;
 }
 
 }  // namespace brinvex_configurator::cmd

@@ -15,9 +15,10 @@ namespace brinvex_configurator::cmd {
 namespace {
 
 using testing::Bytes;
+using testing::CommandCase;
+using testing::expect_commands;
 using testing::Frame;
 using testing::json_of;
-using testing::LogCapture;
 using testing::WireTrace;
 
 // What a family's simulated device is, and the family's command bodies as the dispatcher calls them.
@@ -95,23 +96,9 @@ std::vector<Frame> parts(std::uint8_t id, std::uint8_t parts) {
     return frames;
 }
 
-// The length of a JSON array answer, or -1 for any other answer.
-int array_length(const std::string& json) {
-    const auto j = nlohmann::json::parse(json);
-    return j.is_array() ? static_cast<int>(j.size()) : -1;
-}
-
 template <class F>
-class BoardCommands : public testing::SimTest {
+class BoardCommands : public testing::FamilyTest<F> {
 protected:
-    using Slot = std::remove_reference_t<decltype(F::slot(std::declval<SharedState&>()))>;
-
-    void connect(const std::string& devices) {
-        hidsim::reset(devices);
-        ASSERT_TRUE(F::connect(slot()));
-    }
-    Slot& slot() { return F::slot(state); }
-
     static auto changed_config() {
         auto config = F::get_default_key_config();
         config.jitters_elimination_time = 42;
@@ -119,8 +106,6 @@ protected:
         config.socd_key_pairs = {{0, 2}, {1, 3}};
         return config;
     }
-
-    SharedState state{HidLibrary{}};
 };
 
 using Families = ::testing::Types<Keyboard, V3>;
@@ -161,66 +146,28 @@ TYPED_TEST(BoardCommands, EachCommandSendsItsRequestsAndAnswers) {
     auto& slot = this->slot();
     const auto config = this->changed_config();
     const auto part = F::last_part;
-    struct Case {
-        const char* name;
-        std::function<std::string()> run;
-        std::string answer;  // empty: a list of `length` entries
-        int length;
-        std::vector<Frame> requests;
-    };
-    const std::vector<Case> cases = {
-        {"get_device_info", [&] { return json_of(F::get_device_info(slot)); }, F::info, 0, {{8, {}}, {7, {}}}},
+    expect_commands({
+        {"get_device_info", [&] { return json_of(F::get_device_info(slot)); }, F::info, {{8, {}}, {7, {}}}},
         {"get_device_status", [&] { return json_of(F::get_device_status(slot)); },
-         R"({"key":true,"light":null,"hall":true,"enabled":true})", 0, {{16, {}}}},
-        {"calibration_key", [&] { return json_of(F::calibration_key(slot, F::calibrated_keys)); }, "null", 0,
+         R"({"key":true,"light":null,"hall":true,"enabled":true})", {{16, {}}}},
+        {"calibration_key", [&] { return json_of(F::calibration_key(slot, F::calibrated_keys)); }, "null",
          {{9, F::calibrated_keys}}},
-        {"calibration_key of no key", [&] { return json_of(F::calibration_key(slot, {})); }, "null", 0, {{9, {}}}},
-        {"get_debug_value_part", [&] { return json_of(F::get_debug_value_part(slot, part)); }, "",
-         static_cast<int>(F::part_records), {{11, {part}}}},
-        {"get_debug_value", [&] { return json_of(F::get_debug_value(slot)); }, "", static_cast<int>(F::debug_records),
-         parts(11, F::debug_parts)},
-        {"get_hall_config", [&] { return json_of(F::get_hall_config(slot)); }, "", static_cast<int>(F::keys),
-         parts(108, F::hall_parts)},
-        {"get_keystates", [&] { return json_of(F::get_keystates(slot)); }, "", static_cast<int>(F::keys),
-         parts(51, F::state_parts)},
-        {"get_keyvalues", [&] { return json_of(F::get_keyvalues(slot)); }, "", static_cast<int>(F::keys),
-         parts(50, F::value_parts)},
+        {"calibration_key of no key", [&] { return json_of(F::calibration_key(slot, {})); }, "null", {{9, {}}}},
+        {"get_debug_value_part", [&] { return json_of(F::get_debug_value_part(slot, part)); }, "", {{11, {part}}},
+         F::part_records},
+        {"get_debug_value", [&] { return json_of(F::get_debug_value(slot)); }, "", parts(11, F::debug_parts),
+         F::debug_records},
+        {"get_hall_config", [&] { return json_of(F::get_hall_config(slot)); }, "", parts(108, F::hall_parts), F::keys},
+        {"get_keystates", [&] { return json_of(F::get_keystates(slot)); }, "", parts(51, F::state_parts), F::keys},
+        {"get_keyvalues", [&] { return json_of(F::get_keyvalues(slot)); }, "", parts(50, F::value_parts), F::keys},
         {"get_key_calibrate_status", [&] { return json_of(F::get_key_calibrate_status(slot)); }, "",
-         static_cast<int>(F::keys), parts(52, F::state_parts)},
-        {"set_key_config", [&] { return json_of(F::set_key_config(slot, config)); }, "null", 0,
+         parts(52, F::state_parts), F::keys},
+        {"set_key_config", [&] { return json_of(F::set_key_config(slot, config)); }, "null",
          {{102, F::config_bytes(config)}}},
-        {"get_key_config", [&] { return json_of(F::get_key_config(slot)); }, brinvex::json::write(config), 0,
-         {{100, {}}}},
-        {"save_key_config", [&] { return json_of(F::save_key_config(slot)); }, "null", 0, {{104, {}}}},
-        {"clear_config", [&] { return json_of(F::clear_config(slot)); }, "null", 0, {{109, {}}, {106, {}}}},
-    };
-    for (const auto& c : cases) {
-        WireTrace wire;
-        const auto answer = c.run();
-        if (c.answer.empty()) {
-            EXPECT_EQ(array_length(answer), c.length) << c.name << ": " << answer;
-        } else {
-            EXPECT_EQ(answer, c.answer) << c.name;
-        }
-        EXPECT_EQ(wire.requests(), c.requests) << c.name;
-    }
-}
-
-TYPED_TEST(BoardCommands, InfoAndStatusWriteTheirInfoRecords) {
-    using F = TypeParam;
-    this->connect(F::tag);
-    LogCapture log(std::string(F::Module::log_target));
-    ASSERT_TRUE(F::get_device_info(this->slot()));
-    ASSERT_TRUE(F::get_device_status(this->slot()));
-    const nlohmann::json info = nlohmann::json::parse(F::info);
-    const std::string name = info.at("name");
-    const std::string version = info.at("version");
-    const std::vector<std::string> expected = {
-        "info 设备名称：" + name,
-        "info 固件版本：" + version,
-        "info 按键配置状态: true，按键校准状态: true，按键是否启用: true",
-    };
-    EXPECT_EQ(log.lines(), expected);
+        {"get_key_config", [&] { return json_of(F::get_key_config(slot)); }, brinvex::json::write(config), {{100, {}}}},
+        {"save_key_config", [&] { return json_of(F::save_key_config(slot)); }, "null", {{104, {}}}},
+        {"clear_config", [&] { return json_of(F::clear_config(slot)); }, "null", {{109, {}}, {106, {}}}},
+    });
 }
 
 // A failing step answers the brinvex kind with the device error's text and sends nothing after it;
@@ -231,46 +178,37 @@ TYPED_TEST(BoardCommands, AFailingRequestEndsTheCommandAndTheSlotStaysUsable) {
     auto& slot = this->slot();
     const auto* device = slot.lock().get();
     const std::string unexpected = R"({"type":"brinvex","data":"unexcepted_response, packet_id: 2"})";
-    struct Case {
-        const char* name;
-        bool fault;  // the next reply comes with id 2 (Bad)
-        std::function<std::string()> run;
-        std::string answer;  // empty: a list of `length` entries
-        std::vector<Frame> requests;
-    };
-    const std::vector<Case> cases = {
-        {"get_device_info", true, [&] { return json_of(F::get_device_info(slot)); }, unexpected, {{8, {}}}},
-        {"clear_config", true, [&] { return json_of(F::clear_config(slot)); }, unexpected, {{109, {}}}},
-        {"get_debug_value", true, [&] { return json_of(F::get_debug_value(slot)); }, unexpected, {{11, {0}}}},
-        {"get_hall_config", true, [&] { return json_of(F::get_hall_config(slot)); }, unexpected, {{108, {0}}}},
-        {"calibration_key", true, [&] { return json_of(F::calibration_key(slot, {0})); },
-         R"({"type":"brinvex","data":"校准轴体出错"})", {{9, {0}}}},
-        {"calibration_key of a key the device lacks", false,
-         [&] { return json_of(F::calibration_key(slot, {F::missing_key})); },
-         R"({"type":"brinvex","data":"校准轴体出错"})", {{9, {F::missing_key}}}},
-        {"get_debug_value_part beyond the parts", false,
-         [&] { return json_of(F::get_debug_value_part(slot, static_cast<std::uint8_t>(F::last_part + 1))); },
-         unexpected, {{11, {static_cast<std::uint8_t>(F::last_part + 1)}}}},
-        {"erase_firmware", true, [&] { return json_of(F::erase_firmware(slot)); },
-         R"({"type":"brinvex","data":"数据交互时出错"})", {{10, {}}}},
-        // The key-state read takes its reply whatever its id.
-        {"get_keystates", true, [&] { return json_of(F::get_keystates(slot)); }, "", parts(51, F::state_parts)},
-    };
-    for (const auto& c : cases) {
-        if (c.fault) hidsim::inject_fault(std::string(F::tag) + "-1", "wrong-id");
-        WireTrace wire;
-        const auto answer = c.run();
-        if (c.answer.empty()) {
-            EXPECT_EQ(array_length(answer), static_cast<int>(F::keys)) << c.name << ": " << answer;
-        } else {
-            EXPECT_EQ(answer, c.answer) << c.name;
-        }
-        EXPECT_EQ(wire.requests(), c.requests) << c.name;
-        EXPECT_EQ(slot.lock().get(), device) << c.name;
-        EXPECT_EQ(json_of(F::get_device_info(slot)), F::info) << c.name << ": the next command";
-    }
+    const auto wrong_id = [] { hidsim::inject_fault(std::string(F::tag) + "-1", "wrong-id"); };
+    const auto beyond = static_cast<std::uint8_t>(F::last_part + 1);
+    const std::string calibration_failed = R"({"type":"brinvex","data":"校准轴体出错"})";
+    expect_commands(
+        {
+            {"get_device_info", [&] { return json_of(F::get_device_info(slot)); }, unexpected, {{8, {}}}, 0, wrong_id},
+            {"clear_config", [&] { return json_of(F::clear_config(slot)); }, unexpected, {{109, {}}}, 0, wrong_id},
+            {"get_debug_value", [&] { return json_of(F::get_debug_value(slot)); }, unexpected, {{11, {0}}}, 0,
+             wrong_id},
+            {"get_hall_config", [&] { return json_of(F::get_hall_config(slot)); }, unexpected, {{108, {0}}}, 0,
+             wrong_id},
+            {"calibration_key", [&] { return json_of(F::calibration_key(slot, {0})); }, calibration_failed,
+             {{9, {0}}}, 0, wrong_id},
+            {"calibration_key of a key the device lacks",
+             [&] { return json_of(F::calibration_key(slot, {F::missing_key})); }, calibration_failed,
+             {{9, {F::missing_key}}}},
+            {"get_debug_value_part beyond the parts", [&] { return json_of(F::get_debug_value_part(slot, beyond)); },
+             unexpected, {{11, {beyond}}}},
+            // The key-state read takes its reply whatever its id.
+            {"get_keystates", [&] { return json_of(F::get_keystates(slot)); }, "", parts(51, F::state_parts), F::keys,
+             wrong_id},
+        },
+        [&](const CommandCase&) {
+            EXPECT_EQ(slot.lock().get(), device);
+            EXPECT_EQ(json_of(F::get_device_info(slot)), F::info) << "the next command";
+        });
 }
 
+// Erase and reset answer null and the device leaves the bus (for its boot loader, or to restart); the
+// object stays in the slot until a connect replaces it. Erase is kept out of the tables above: the
+// device leaves 50 ms after it, whatever its reply.
 TYPED_TEST(BoardCommands, EraseAndResetLeaveTheObjectInTheSlot) {
     using F = TypeParam;
     this->connect(F::tag);
@@ -280,7 +218,10 @@ TYPED_TEST(BoardCommands, EraseAndResetLeaveTheObjectInTheSlot) {
     ASSERT_TRUE(this->wait_for_product(F::Module::product_id, true));
     EXPECT_EQ(json_of(F::get_device_info(slot)), R"({"type":"brinvex","data":"device_disconnected"})");
     ASSERT_TRUE(F::connect(slot));
-    EXPECT_EQ(json_of(F::erase_firmware(slot)), "null");
+    // A reply other than Ok has its own text (the simulated device erases all the same).
+    const bool refused = std::string(F::tag) == "kb";
+    if (refused) hidsim::inject_fault("kb-1", "wrong-id");
+    EXPECT_EQ(json_of(F::erase_firmware(slot)), refused ? R"({"type":"brinvex","data":"数据交互时出错"})" : "null");
     ASSERT_TRUE(this->wait_for_product(F::Module::product_id, false));
     EXPECT_EQ(json_of(F::get_keystates(slot)), R"({"type":"brinvex","data":"device_disconnected"})");
     EXPECT_FALSE(slot.lock().empty());

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "hidsim/control.hpp"
 #include "src/cmd/error.hpp"
 #include "src/cmd/hid_context.hpp"
+#include "src/cmd/shared_state.hpp"
 #include "src/platform/event_sink.hpp"
 
 namespace brinvex_configurator::cmd::testing {
@@ -128,6 +130,36 @@ private:
     std::string path_;
 };
 
+// One command as a table row: the answer it must give and the requests it must put on the wire
+// (acknowledgements aside). `before` runs ahead of it (a fault to inject).
+struct CommandCase {
+    std::string name;
+    std::function<std::string()> run;
+    std::string answer;  // the exact answer; empty: a JSON list of `length` entries
+    std::vector<Frame> requests;
+    std::size_t length = 0;
+    std::function<void()> before = {};
+};
+
+// Runs each case with its own wire trace; `after` runs once a case is checked.
+inline void expect_commands(const std::vector<CommandCase>& cases,
+                            const std::function<void(const CommandCase&)>& after = {}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        WireTrace wire;
+        const std::string answer = c.run();
+        if (c.answer.empty()) {
+            const auto parsed = nlohmann::json::parse(answer);
+            EXPECT_TRUE(parsed.is_array() && parsed.size() == c.length) << answer;
+        } else {
+            EXPECT_EQ(answer, c.answer);
+        }
+        EXPECT_EQ(wire.requests(), c.requests);
+        if (after) after(c);
+    }
+}
+
 // The records one logger writes while the capture lives, as "level text".
 class LogCapture {
 public:
@@ -203,6 +235,23 @@ protected:
         EXPECT_TRUE(library) << library.error();
         return library ? std::move(*library) : HidLibrary{};
     }
+};
+
+// A fixture over one family `F` of a typed test: F::connect and F::slot name the family's connect
+// command and its slot in the shared state.
+template <class F>
+class FamilyTest : public SimTest {
+protected:
+    using Slot = std::remove_reference_t<decltype(F::slot(std::declval<SharedState&>()))>;
+
+    // Attaches exactly `devices` and connects the family's first device.
+    void connect(const std::string& devices) {
+        hidsim::reset(devices);
+        ASSERT_TRUE(F::connect(slot()));
+    }
+    Slot& slot() { return F::slot(state); }
+
+    SharedState state{HidLibrary{}};
 };
 
 }  // namespace brinvex_configurator::cmd::testing

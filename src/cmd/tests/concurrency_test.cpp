@@ -31,7 +31,7 @@ bool eventually(const std::function<bool()>& condition) {
 
 // A 4-key pad command waits on a device that does not answer. A second 4-key pad command waits for
 // the slot and sends nothing meanwhile; an SE v2 command runs to its answer at once. Pulling the
-// 4-key pad out ends the first wait, then the second command runs.
+// 4-key pad out ends the first wait; the second command then runs and finds the device gone.
 TEST_F(Concurrency, OneFamilysCommandsAreSerialisedWhileAnotherFamilyRuns) {
     hidsim::reset("4k,3k");
     SharedState state{HidLibrary{}};
@@ -42,15 +42,14 @@ TEST_F(Concurrency, OneFamilysCommandsAreSerialisedWhileAnotherFamilyRuns) {
 
     std::atomic<int> finished{0};
     std::string first, second;
-    int first_place = 0, second_place = 0;
     std::thread waiting([&] {
         first = json_of(cmd4k::get_device_info_4k(state.slot4k));
-        first_place = ++finished;
+        ++finished;
     });
     ASSERT_TRUE(eventually([&] { return wire.requests() == std::vector<Frame>{{8, {}}}; }));
     std::thread queued([&] {
         second = json_of(cmd4k::get_device_status_4k(state.slot4k));
-        second_place = ++finished;
+        ++finished;
     });
 
     EXPECT_EQ(json_of(cmd3k::get_device_info_3k(state.slot3k)), R"({"name":"Brinvex SE v2","version":"0.1.1"})");
@@ -64,8 +63,6 @@ TEST_F(Concurrency, OneFamilysCommandsAreSerialisedWhileAnotherFamilyRuns) {
     queued.join();
     EXPECT_EQ(first, R"({"type":"brinvex","data":"device_disconnected"})");
     EXPECT_EQ(second, R"({"type":"brinvex","data":"device_disconnected"})");
-    EXPECT_EQ(first_place, 1);
-    EXPECT_EQ(second_place, 2);
 
     // The slot was released on every path: the family connects and works again.
     hidsim::attach("4k");

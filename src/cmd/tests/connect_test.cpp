@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "src/cmd/cmd21se.hpp"
-#include "src/cmd/cmd3k.hpp"
-#include "src/cmd/cmd4k.hpp"
-#include "src/cmd/cmdkbd.hpp"
-#include "src/cmd/cmdv3.hpp"
-#include "src/cmd/shared_state.hpp"
-#include "src/cmd/tests/cmd_fixture.hpp"
+#include <nlohmann/json.hpp>
+
+#include "src/cmd/tests/family_table.hpp"
 
 namespace brinvex_configurator::cmd {
 namespace {
 
+using testing::families;
 using testing::json_of;
 using testing::LogCapture;
 
@@ -21,41 +18,6 @@ class Connect : public testing::SimTest {
 protected:
     SharedState state{HidLibrary{}};
 };
-
-// One family's connect and a command that proves the slot holds a working device.
-struct FamilyConnect {
-    const char* tag;
-    const char* log_target;
-    std::function<bool(SharedState&)> connect;
-    std::function<bool(SharedState&)> slot_empty;
-    std::function<std::string(SharedState&)> device_info;
-    const char* info;
-};
-
-std::vector<FamilyConnect> families() {
-    return {
-        {"4k", "brinvex_configurator::cmd4k", [](SharedState& s) { return cmd4k::connect_4k(s.slot4k); },
-         [](SharedState& s) { return s.slot4k.lock().empty(); },
-         [](SharedState& s) { return json_of(cmd4k::get_device_info_4k(s.slot4k)); },
-         R"({"name":"Brinvex","version":"0.1.1"})"},
-        {"3k", "brinvex_configurator::cmd3k", [](SharedState& s) { return cmd3k::connect_3k(s.slot3k); },
-         [](SharedState& s) { return s.slot3k.lock().empty(); },
-         [](SharedState& s) { return json_of(cmd3k::get_device_info_3k(s.slot3k)); },
-         R"({"name":"Brinvex SE v2","version":"0.1.1"})"},
-        {"21se", "brinvex_configurator::cmd21se", [](SharedState& s) { return cmd21se::connect_21se(s.slot21se); },
-         [](SharedState& s) { return s.slot21se.lock().empty(); },
-         [](SharedState& s) { return json_of(cmd21se::get_device_info_21se(s.slot21se)); },
-         R"({"name":"Brinvex SE v2.1","version":"0.1.2"})"},
-        {"kb", "brinvex_configurator::cmdkbd", [](SharedState& s) { return cmdkbd::connect_kb(s.slot_kb); },
-         [](SharedState& s) { return s.slot_kb.lock().empty(); },
-         [](SharedState& s) { return json_of(cmdkbd::get_device_info_kb(s.slot_kb)); },
-         R"({"name":"Tamsel","version":"0.1.3"})"},
-        {"v3", "brinvex_configurator::cmdv3", [](SharedState& s) { return cmdv3::connect_v3(s.slot_v3); },
-         [](SharedState& s) { return s.slot_v3.lock().empty(); },
-         [](SharedState& s) { return json_of(cmdv3::get_device_info_v3(s.slot_v3)); },
-         R"({"name":"BrinvexV3","version":"0.1.3"})"},
-    };
-}
 
 TEST_F(Connect, EachFamilyConnectsItsDeviceIntoItsOwnSlot) {
     hidsim::reset("4k,3k,21se,kb,v3");
@@ -69,7 +31,23 @@ TEST_F(Connect, EachFamilyConnectsItsDeviceIntoItsOwnSlot) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), "info 连接到设备"), lines.end()) << f.tag;
     }
     // Every family went into its own slot.
-    for (const auto& f : families()) EXPECT_FALSE(f.slot_empty(state)) << f.tag;
+    for (const auto& f : families()) EXPECT_FALSE((f.object(state) == nullptr)) << f.tag;
+}
+
+TEST_F(Connect, InfoAndStatusWriteTheirInfoRecords) {
+    hidsim::reset("4k,3k,21se,kb,v3");
+    for (const auto& f : families()) {
+        ASSERT_TRUE(f.connect(state)) << f.tag;
+        LogCapture log(f.log_target);
+        ASSERT_EQ(f.device_info(state), f.info) << f.tag;
+        ASSERT_NE(f.device_status(state).find("\"enabled\":true"), std::string::npos) << f.tag;
+        const nlohmann::json info = nlohmann::json::parse(f.info);
+        const std::string name = info.at("name");
+        const std::string version = info.at("version");
+        const std::vector<std::string> expected = {"info 设备名称：" + name, "info 固件版本：" + version,
+                                                   f.status_record};
+        EXPECT_EQ(log.lines(), expected) << f.tag;
+    }
 }
 
 TEST_F(Connect, NothingFoundLeavesTheSlotAsItWas) {
@@ -77,7 +55,7 @@ TEST_F(Connect, NothingFoundLeavesTheSlotAsItWas) {
     for (const auto& f : families()) {
         LogCapture log(f.log_target);
         EXPECT_FALSE(f.connect(state)) << f.tag;
-        EXPECT_TRUE(f.slot_empty(state)) << f.tag;
+        EXPECT_TRUE((f.object(state) == nullptr)) << f.tag;
         EXPECT_EQ(log.lines().back(), "warning 连接失败，无法找到设备") << f.tag;
     }
 }

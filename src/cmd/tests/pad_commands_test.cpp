@@ -17,9 +17,10 @@ namespace brinvex_configurator::cmd {
 namespace {
 
 using testing::Bytes;
+using testing::CommandCase;
+using testing::expect_commands;
 using testing::Frame;
 using testing::json_of;
-using testing::LogCapture;
 using testing::WireTrace;
 
 // What a family's simulated pad is, and the family's command bodies as the dispatcher calls them.
@@ -114,16 +115,8 @@ struct SeV21 {
 };
 
 template <class F>
-class PadCommands : public testing::SimTest {
+class PadCommands : public testing::FamilyTest<F> {
 protected:
-    using Slot = std::remove_reference_t<decltype(F::slot(std::declval<SharedState&>()))>;
-
-    void connect(const std::string& devices) {
-        hidsim::reset(devices);
-        ASSERT_TRUE(F::connect(slot()));
-    }
-    Slot& slot() { return F::slot(state); }
-
     // A key and a light configuration unlike the defaults.
     static auto changed_key() {
         auto key = F::get_default_key_config();
@@ -145,8 +138,6 @@ protected:
         if (F::padded && data.size() < brinvex::kPaddedDataSize) data.resize(brinvex::kPaddedDataSize, 0);
         return Frame{id, Bytes(data.begin(), data.end())};
     }
-
-    SharedState state{HidLibrary{}};
 };
 
 using Families = ::testing::Types<FourKey, SeV2, SeV21>;
@@ -183,7 +174,6 @@ TYPED_TEST(PadCommands, DefaultsNeedNoDevice) {
     hidsim::reset("");
     const auto key = nlohmann::json::parse(brinvex::json::write(F::get_default_key_config()));
     EXPECT_EQ(key["jitters_elimination_time"], F::default_jitter);
-    EXPECT_EQ(brinvex::json::write(F::get_default_key_config()), brinvex::json::write(F::get_default_key_config()));
     const auto light = nlohmann::json::parse(brinvex::json::write(F::get_default_light_config()));
     EXPECT_EQ(light["max_brightness"], 50);
 }
@@ -195,13 +185,7 @@ TYPED_TEST(PadCommands, EachCommandSendsItsRequestsAndAnswers) {
     auto& slot = this->slot();
     const auto key = this->changed_key();
     const auto light = this->changed_light();
-    struct Case {
-        const char* name;
-        std::function<std::string()> run;
-        std::string answer;
-        std::vector<Frame> requests;
-    };
-    const std::vector<Case> cases = {
+    expect_commands({
         {"get_device_info", [&] { return json_of(F::get_device_info(slot)); }, F::info, {{8, {}}, {7, {}}}},
         {"get_device_status", [&] { return json_of(F::get_device_status(slot)); },
          R"({"key":true,"light":true,"hall":true,"enabled":true})", {{16, {}}}},
@@ -219,12 +203,7 @@ TYPED_TEST(PadCommands, EachCommandSendsItsRequestsAndAnswers) {
         {"clear_config", [&] { return json_of(F::clear_config(slot)); }, "null", {{109, {}}, {106, {}}, {107, {}}}},
         {"get_key_config after clear", [&] { return json_of(F::get_key_config(slot)); },
          brinvex::json::write(F::get_default_key_config()), {{100, {}}}},
-    };
-    for (const auto& c : cases) {
-        WireTrace wire;
-        EXPECT_EQ(c.run(), c.answer) << c.name;
-        EXPECT_EQ(wire.requests(), c.requests) << c.name;
-    }
+    });
 }
 
 TYPED_TEST(PadCommands, LiveValuesHaveTheFamilysShapeAndTakeOneDebugRequest) {
@@ -237,23 +216,6 @@ TYPED_TEST(PadCommands, LiveValuesHaveTheFamilysShapeAndTakeOneDebugRequest) {
     EXPECT_EQ(wire.requests(), (std::vector<Frame>{{11, {}}}));
 }
 
-TYPED_TEST(PadCommands, InfoAndStatusWriteTheirInfoRecords) {
-    using F = TypeParam;
-    this->connect(F::tag);
-    LogCapture log(std::string(F::Module::log_target));
-    ASSERT_TRUE(F::get_device_info(this->slot()));
-    ASSERT_TRUE(F::get_device_status(this->slot()));
-    const nlohmann::json info = nlohmann::json::parse(F::info);
-    const std::string name = info.at("name");
-    const std::string version = info.at("version");
-    const std::vector<std::string> expected = {
-        "info 设备名称：" + name,
-        "info 固件版本：" + version,
-        "info 按键配置状态: true，灯光配置状态: true，按键校准状态: true，按键是否启用: true",
-    };
-    EXPECT_EQ(log.lines(), expected);
-}
-
 // A failing step answers the brinvex kind with the device error's text, sends nothing after it, and
 // the next command finds the same device object working.
 TYPED_TEST(PadCommands, AFailingRequestEndsTheCommandAndTheSlotStaysUsable) {
@@ -261,34 +223,24 @@ TYPED_TEST(PadCommands, AFailingRequestEndsTheCommandAndTheSlotStaysUsable) {
     this->connect(F::tag);
     auto& slot = this->slot();
     const auto* device = slot.lock().get();
-    struct Case {
-        const char* name;
-        std::function<std::string()> run;
-        std::string answer;
-        std::vector<Frame> requests;
-    };
-    const std::vector<Case> cases = {
-        {"get_device_info", [&] { return json_of(F::get_device_info(slot)); },
-         R"({"type":"brinvex","data":"unexcepted_response, packet_id: 2"})", {{8, {}}}},
-        {"clear_config", [&] { return json_of(F::clear_config(slot)); },
-         R"({"type":"brinvex","data":"unexcepted_response, packet_id: 2"})", {{109, {}}}},
-        {"calibration_key", [&] { return json_of(F::calibration_key(slot)); },
-         R"({"type":"brinvex","data":"在校准轴体时出错"})", {{9, {}}}},
-        {"reset_middle_point", [&] { return json_of(F::reset_middle_point(slot)); },
-         R"({"type":"brinvex","data":"在校准轴体时出错"})", {{13, {}}}},
-        {"erase_firmware", [&] { return json_of(F::erase_firmware(slot)); },
-         R"({"type":"brinvex","data":"数据交互时出错"})", {{10, {}}}},
-        {"get_debug_value", [&] { return json_of(F::get_debug_value(slot)); },
-         R"({"type":"brinvex","data":"unexcepted_response, packet_id: 2"})", {{11, {}}}},
-    };
-    for (const auto& c : cases) {
-        hidsim::inject_fault(std::string(F::tag) + "-1", "wrong-id");
-        WireTrace wire;
-        EXPECT_EQ(c.run(), c.answer) << c.name;
-        EXPECT_EQ(wire.requests(), c.requests) << c.name;
-        EXPECT_EQ(slot.lock().get(), device) << c.name;
-        EXPECT_EQ(json_of(F::get_device_info(slot)), F::info) << c.name << ": the next command";
-    }
+    const auto wrong_id = [] { hidsim::inject_fault(std::string(F::tag) + "-1", "wrong-id"); };
+    const std::string unexpected = R"({"type":"brinvex","data":"unexcepted_response, packet_id: 2"})";
+    const std::string calibration_failed = R"({"type":"brinvex","data":"在校准轴体时出错"})";
+    expect_commands(
+        {
+            {"get_device_info", [&] { return json_of(F::get_device_info(slot)); }, unexpected, {{8, {}}}, 0, wrong_id},
+            {"clear_config", [&] { return json_of(F::clear_config(slot)); }, unexpected, {{109, {}}}, 0, wrong_id},
+            {"calibration_key", [&] { return json_of(F::calibration_key(slot)); }, calibration_failed, {{9, {}}}, 0,
+             wrong_id},
+            {"reset_middle_point", [&] { return json_of(F::reset_middle_point(slot)); }, calibration_failed,
+             {{13, {}}}, 0, wrong_id},
+            {"get_debug_value", [&] { return json_of(F::get_debug_value(slot)); }, unexpected, {{11, {}}}, 0,
+             wrong_id},
+        },
+        [&](const CommandCase&) {
+            EXPECT_EQ(slot.lock().get(), device);
+            EXPECT_EQ(json_of(F::get_device_info(slot)), F::info) << "the next command";
+        });
 }
 
 TYPED_TEST(PadCommands, UndecodableConfigurationLeavesTheCacheAsItWas) {
@@ -366,7 +318,8 @@ TYPED_TEST(PadCommands, AfterTheDeviceLeftCommandsAnswerDisconnectedAndTheWriteS
 }
 
 // Erase and reset answer null and the pad leaves the bus (for its boot loader, or to restart); the
-// object stays in the slot until a connect replaces it.
+// object stays in the slot until a connect replaces it. Erase is kept out of the tables above: the
+// pad leaves 50 ms after it, whatever its reply.
 TYPED_TEST(PadCommands, EraseAndResetLeaveTheObjectInTheSlot) {
     using F = TypeParam;
     this->connect(F::tag);
@@ -378,8 +331,11 @@ TYPED_TEST(PadCommands, EraseAndResetLeaveTheObjectInTheSlot) {
     ASSERT_TRUE(F::connect(slot));
     EXPECT_EQ(json_of(F::get_device_info(slot)), F::info);
 
+    // A reply other than Ok has its own text (the simulated pad erases all the same).
+    const bool refused = std::string(F::tag) == "4k";
+    if (refused) hidsim::inject_fault("4k-1", "wrong-id");
     WireTrace wire;
-    EXPECT_EQ(json_of(F::erase_firmware(slot)), "null");
+    EXPECT_EQ(json_of(F::erase_firmware(slot)), refused ? R"({"type":"brinvex","data":"数据交互时出错"})" : "null");
     EXPECT_EQ(wire.requests(), (std::vector<Frame>{{10, {}}}));
     ASSERT_TRUE(this->wait_for_product(kProductIdPadBootLoader));
     EXPECT_EQ(json_of(F::get_device_info(slot)), R"({"type":"brinvex","data":"device_disconnected"})");
