@@ -19,13 +19,17 @@ cmd::Result<brinvex::DeviceStatus> get_device_status_21se(cmd::Slot21se& deviceH
     return cmd::get_device_status<Family>(deviceHandle);
 }
 
-cmd::Result<void> calibration_key_21se(cmd::Slot21se& deviceHandle) { return cmd::pad::calibration_key<Family>(deviceHandle); }
+cmd::Result<void> calibration_key_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::calibration_key<Family>(deviceHandle);
+}
 
 cmd::Result<void> reset_middle_point_21se(cmd::Slot21se& deviceHandle) {
     return cmd::pad::reset_middle_point<Family>(deviceHandle);
 }
 
-cmd::Result<void> clear_config_21se(cmd::Slot21se& deviceHandle) { return cmd::pad::clear_config<Family>(deviceHandle); }
+cmd::Result<void> clear_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::clear_config<Family>(deviceHandle);
+}
 
 cmd::Result<void> reset_device_21se(cmd::Slot21se& deviceHandle) { return cmd::reset_device<Family>(deviceHandle); }
 
@@ -51,7 +55,9 @@ cmd::Result<void> set_light_config_21se(cmd::Slot21se& deviceHandle, brinvexv21s
     return cmd::pad::set_config<Family, cmd::pad::LightPart>(deviceHandle, std::move(config));
 }
 
-cmd::Result<void> save_key_config_21se(cmd::Slot21se& deviceHandle) { return cmd::save_key_config<Family>(deviceHandle); }
+cmd::Result<void> save_key_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::save_key_config<Family>(deviceHandle);
+}
 
 cmd::Result<void> save_light_config_21se(cmd::Slot21se& deviceHandle) {
     return cmd::pad::save_light_config<Family>(deviceHandle);

@@ -19,7 +19,9 @@ cmd::Result<brinvex::DeviceStatus> get_device_status_3k(cmd::Slot3k& deviceHandl
     return cmd::get_device_status<Family>(deviceHandle);
 }
 
-cmd::Result<void> calibration_key_3k(cmd::Slot3k& deviceHandle) { return cmd::pad::calibration_key<Family>(deviceHandle); }
+cmd::Result<void> calibration_key_3k(cmd::Slot3k& deviceHandle) {
+    return cmd::pad::calibration_key<Family>(deviceHandle);
+}
 
 cmd::Result<void> reset_middle_point_3k(cmd::Slot3k& deviceHandle) {
     return cmd::pad::reset_middle_point<Family>(deviceHandle);

@@ -19,7 +19,9 @@ cmd::Result<brinvex::DeviceStatus> get_device_status_4k(cmd::Slot4k& deviceHandl
     return cmd::get_device_status<Family>(deviceHandle);
 }
 
-cmd::Result<void> calibration_key_4k(cmd::Slot4k& deviceHandle) { return cmd::pad::calibration_key<Family>(deviceHandle); }
+cmd::Result<void> calibration_key_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::calibration_key<Family>(deviceHandle);
+}
 
 cmd::Result<void> reset_middle_point_4k(cmd::Slot4k& deviceHandle) {
     return cmd::pad::reset_middle_point<Family>(deviceHandle);

@@ -36,8 +36,12 @@ struct Family {
     static constexpr bool reports_serial = true;
 
     // The device object converts, in the record form its firmware version selects.
-    static brinvex::Result<Config, brinvex::DeviceError> read_config(Device& device) { return device.get_key_config(); }
-    static brinvex::Status write_config(Device& device, Config config) { return device.set_key_config(std::move(config)); }
+    static brinvex::Result<Config, brinvex::DeviceError> read_config(Device& device) {
+        return device.get_key_config();
+    }
+    static brinvex::Status write_config(Device& device, Config config) {
+        return device.set_key_config(std::move(config));
+    }
     // Parts 0 to 7, eight records each.
     static brinvex::Result<DebugRecords, brinvex::DeviceError> debug(Device& device) { return device.debug(); }
     static brinvex::Result<DebugPart, brinvex::DeviceError> debug_part(Device& device, std::uint8_t part) {

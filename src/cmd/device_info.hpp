@@ -1,6 +1,6 @@
 #pragma once
-// The device info command of every family: the name, then the firmware version, read into the
-// device object's caches and answered from there.
+// The device info of every family: the name, then the firmware version, read into the device
+// object's caches and answered from there.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// The status command of every family: the flags the device reports, logged as one record.
+// The status read of every family: the flags the device reports, logged as one record.
 
 #include <string_view>
 

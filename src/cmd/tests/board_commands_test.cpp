@@ -35,7 +35,9 @@ struct Keyboard {
     static inline const std::vector<std::uint8_t> calibrated_keys{3, 3, 60};
     static constexpr std::uint8_t missing_key = 70;
     static SlotKb& slot(SharedState& s) { return s.slot_kb; }
-    static Bytes config_bytes(const Module::Config& c) { return tamsel::cbor::encode_device(tamsel::config::device_to_raw(c)); }
+    static Bytes config_bytes(const Module::Config& c) {
+        return tamsel::cbor::encode_device(tamsel::config::device_to_raw(c));
+    }
     static constexpr auto connect = cmdkbd::connect_kb;
     static constexpr auto get_device_info = cmdkbd::get_device_info_kb;
     static constexpr auto get_device_status = cmdkbd::get_device_status_kb;

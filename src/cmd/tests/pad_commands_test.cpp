@@ -49,7 +49,9 @@ struct FourKey {
     static constexpr auto save_light_config = cmd4k::save_light_config_4k;
     static constexpr auto get_debug_value = cmd4k::get_debug_value_4k;
     // Four key records.
-    static bool live_shape(const nlohmann::ordered_json& j) { return j.is_array() && j.size() == 4 && j[0].contains("adc_value"); }
+    static bool live_shape(const nlohmann::ordered_json& j) {
+        return j.is_array() && j.size() == 4 && j[0].contains("adc_value");
+    }
 };
 
 struct SeV2 {
@@ -212,7 +214,8 @@ TYPED_TEST(PadCommands, LiveValuesHaveTheFamilysShapeAndTakeOneDebugRequest) {
     WireTrace wire;
     const auto live = F::get_debug_value(this->slot());
     ASSERT_TRUE(live) << brinvex::json::write(live.error());
-    EXPECT_TRUE(F::live_shape(nlohmann::ordered_json::parse(brinvex::json::write(*live)))) << brinvex::json::write(*live);
+    const auto text = brinvex::json::write(*live);
+    EXPECT_TRUE(F::live_shape(nlohmann::ordered_json::parse(text))) << text;
     EXPECT_EQ(wire.requests(), (std::vector<Frame>{{11, {}}}));
 }
 

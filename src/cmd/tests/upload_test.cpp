@@ -177,7 +177,8 @@ TEST_F(Upload, AFailingStepAnswersTheBootLoaderError) {
     hidsim::reset("iap");
     ASSERT_EQ(json_of(cmdiap::connect_iap(state.slot_iap)), "null");
     hidsim::inject_fault("iap", "wrong-id=1");
-    EXPECT_EQ(json_of(cmdiap::iap_start(state.slot_iap, image(600))), R"({"type":"iap","data":"command failed Erase"})");
+    EXPECT_EQ(json_of(cmdiap::iap_start(state.slot_iap, image(600))),
+              R"({"type":"iap","data":"command failed Erase"})");
     EXPECT_EQ(state.slot_iap.lock()->state(), hid_iap::IapState::Idle);
 
     ASSERT_EQ(json_of(cmdiap::iap_start(state.slot_iap, image(600))), "600");
