@@ -6,6 +6,7 @@
 #include <hidapi/hidapi.h>
 
 #include "src/cmd/wide_text.hpp"
+#include "src/device/open_failure.hpp"
 
 namespace brinvex_configurator::cmd {
 
@@ -75,7 +76,11 @@ void HidLibrary::refresh() {
 }
 
 std::unique_ptr<device::HidDevice> HidLibrary::open(const HidRecord& record) const {
-    if (!record.path.empty()) return open_path(record.path);
+    if (!record.path.empty()) {
+        auto device = open_path(record.path);
+        if (!device) device::report_open_failure(record.path, record.vendor_id, record.product_id);
+        return device;
+    }
     if (!record.serial_number) return nullptr;
     return open_serial(record.vendor_id, record.product_id, *record.serial_number);
 }
