@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "src/main/fatal_hook.hpp"
+#include "src/main/command_table.hpp"
+#include "src/main/fatal_error.hpp"
 
 namespace brinvex_configurator::main {
 
@@ -57,11 +58,8 @@ bool invoke_handler(Dispatcher& dispatcher, platform::Request& request) {
 }
 
 void Dispatcher::execute(const Command& command, platform::Request& request) {
-    try {
-        command.execute(services_, request, command);
-    } catch (...) {
-        command_failed_fatally(command.name);
-    }
+    // A body that throws ends the program where it threw; its request stays unanswered.
+    run_or_die([&] { command.execute(services_, request, command); });
 }
 
 void Dispatcher::start_task(const Command& command, platform::Request& request) {
@@ -83,6 +81,10 @@ platform::TaskPool::Lane* Dispatcher::lane(const void* key) {
         lane = std::make_unique<platform::TaskPool::Lane>();
     }
     return lane.get();
+}
+
+std::unique_ptr<platform::CommandHandler> make_command_handler(platform::AppHandle& app, Registered& registered) {
+    return std::make_unique<Dispatcher>(Services{app, registered}, command_table());
 }
 
 } // namespace brinvex_configurator::main

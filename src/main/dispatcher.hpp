@@ -21,7 +21,7 @@ namespace brinvex_configurator::main {
 // shared state: the bodies do.
 class Dispatcher final : public platform::CommandHandler {
 public:
-    // `table` must outlive the dispatcher; the default is the program's command table.
+    // `table` must outlive the dispatcher.
     explicit Dispatcher(Services services, std::span<const Command> table);
     ~Dispatcher() override;
     Dispatcher(const Dispatcher&) = delete;
@@ -32,6 +32,9 @@ public:
 
 private:
     friend bool invoke_handler(Dispatcher& dispatcher, platform::Request& request);
+
+// The program's command handler: the dispatcher over the whole command table.
+std::unique_ptr<platform::CommandHandler> make_command_handler(platform::AppHandle& app, Registered& registered);
     [[nodiscard]] const Command* find(std::string_view name) const;
     void start_task(const Command& command, platform::Request& request);
     void execute(const Command& command, platform::Request& request);
@@ -47,5 +50,8 @@ private:
 // when its name is no command of the table (the request is then left unanswered for the caller to
 // answer as not found). Synchronous bodies run on the calling thread.
 bool invoke_handler(Dispatcher& dispatcher, platform::Request& request);
+
+// The program's command handler: the dispatcher over the whole command table.
+std::unique_ptr<platform::CommandHandler> make_command_handler(platform::AppHandle& app, Registered& registered);
 
 } // namespace brinvex_configurator::main

@@ -1,9 +1,10 @@
 #pragma once
 // What the core supplies to command bodies, by the type of the body's parameter: the calling window,
-// the application's services and the shared state registered at start.
+// the application's services and the shared objects registered at start.
 
 #include <type_traits>
 
+#include "src/main/registered.hpp"
 #include "src/platform/app_handle.hpp"
 #include "src/platform/request.hpp"
 
@@ -11,37 +12,66 @@ namespace brinvex_configurator::main {
 
 struct Services {
     platform::AppHandle& app;
+    Registered& registered;
 };
 
-// Shared state behind a lock (a device slot, the HID context). A task whose first supplied object is
-// one of these queues behind the other tasks that wait for it.
-template <class T>
-inline constexpr bool locks_v = false;
+template <class T, class... Us>
+inline constexpr bool is_one_of = (std::is_same_v<T, Us> || ...);
 
+// Shared objects behind a lock (a device slot, the HID context). A task whose first supplied object
+// is one of these queues behind the other tasks that wait for it.
 template <class T>
-T& shared(Services& services);
+inline constexpr bool locks_v = is_one_of<std::remove_const_t<T>, cmd::HidContext, cmd::Slot4k, cmd::Slot3k,
+                                          cmd::Slot21se, cmd::SlotKb, cmd::SlotV3, cmd::IapSlot>;
 
 template <class>
 inline constexpr bool always_false = false;
 
+// The registered object of type T.
+template <class T>
+T& shared(Services& services) {
+    using U = std::remove_const_t<T>;
+    cmd::SharedState& devices = services.registered.devices;
+    if constexpr (std::is_same_v<U, cmd::HidContext>) {
+        return devices.hid;
+    } else if constexpr (std::is_same_v<U, cmd::Slot4k>) {
+        return devices.slot4k;
+    } else if constexpr (std::is_same_v<U, cmd::Slot3k>) {
+        return devices.slot3k;
+    } else if constexpr (std::is_same_v<U, cmd::Slot21se>) {
+        return devices.slot21se;
+    } else if constexpr (std::is_same_v<U, cmd::SlotKb>) {
+        return devices.slot_kb;
+    } else if constexpr (std::is_same_v<U, cmd::SlotV3>) {
+        return devices.slot_v3;
+    } else if constexpr (std::is_same_v<U, cmd::IapSlot>) {
+        return devices.slot_iap;
+    } else if constexpr (std::is_same_v<U, HttpClient>) {
+        return services.registered.client;
+    } else if constexpr (std::is_same_v<U, UpdateSettings>) {
+        return services.registered.update;
+    } else {
+        static_assert(always_false<T>, "no shared object of this type is registered");
+    }
+}
+
 template <class T>
 T& supply(Services& services, platform::Request& request) {
+    using U = std::remove_const_t<T>;
     platform::AppHandle& app = services.app;
-    if constexpr (std::is_same_v<T, platform::Window> || std::is_same_v<T, platform::EventSink>) {
+    if constexpr (is_one_of<U, platform::Window, platform::EventSink>) {
         // The calling window; events of a command go back to the page that called it.
         return request.window != nullptr ? *request.window : app.window;
-    } else if constexpr (std::is_same_v<T, platform::AppHandle>) {
+    } else if constexpr (std::is_same_v<U, platform::AppHandle>) {
         return app;
-    } else if constexpr (std::is_same_v<T, platform::FileDialogs>) {
+    } else if constexpr (std::is_same_v<U, platform::FileDialogs>) {
         return app.files;
-    } else if constexpr (std::is_same_v<T, platform::MessageDialogs>) {
+    } else if constexpr (std::is_same_v<U, platform::MessageDialogs>) {
         return app.dialogs;
-    } else if constexpr (std::is_same_v<T, platform::UrlOpener>) {
+    } else if constexpr (std::is_same_v<U, platform::UrlOpener>) {
         return app.opener;
-    } else if constexpr (locks_v<T>) {
-        return shared<T>(services);
     } else {
-        static_assert(always_false<T>, "the core supplies no object of this type");
+        return shared<T>(services);
     }
 }
 

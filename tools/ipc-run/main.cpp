@@ -20,7 +20,8 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "src/main/command_table.hpp"
-#include "src/main/program.hpp"
+#include "src/main/dispatcher.hpp"
+#include "src/main/registered.hpp"
 #include "src/platform/ipc_protocol.hpp"
 #include "src/platform/request_delivery.hpp"
 #include "src/platform/testing/fakes.hpp"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    main::Registered registered;
     Output out;
     EventLines window(out);
     platform::testing::FakeMessageDialogs dialogs;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     const platform::AppContext context;
     platform::AppHandle app{context, {}, window, dialogs, files, opener, workers};
     {
-        const auto dispatcher = main::make_command_handler(app);
+        const auto dispatcher = main::make_command_handler(app, registered);
 
         std::string line;
         while (std::getline(std::cin, line)) {

@@ -47,7 +47,7 @@ class DispatchHarness {
 public:
     explicit DispatchHarness(std::span<const Command> table, platform::FileDialogs* files = nullptr)
         : app_{context_, {}, window, dialogs, files != nullptr ? *files : fake_files, opener, workers},
-          dispatcher_(std::make_unique<Dispatcher>(Services{app_}, table)) {}
+          dispatcher_(std::make_unique<Dispatcher>(Services{app_, registered}, table)) {}
 
     ~DispatchHarness() {
         dispatcher_.reset();
@@ -80,6 +80,7 @@ public:
     platform::testing::FakeFileDialogs fake_files;
     platform::testing::FakeUrlOpener opener;
     platform::TaskPool workers;
+    Registered registered;
 
 private:
     platform::AppContext context_;

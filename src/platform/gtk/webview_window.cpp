@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <boost/asio/post.hpp>
 #include <gtk/gtk.h>
 #include <spdlog/spdlog.h>
 #include <webkit2/webkit2.h>
@@ -11,6 +12,7 @@
 #include "src/platform/gtk/main_thread.hpp"
 #include "src/platform/ipc_protocol.hpp"
 #include "src/platform/request_delivery.hpp"
+#include "src/platform/request_gate.hpp"
 #include "src/platform/url_policy.hpp"
 
 namespace brinvex_configurator::platform::gtk {
@@ -49,14 +51,16 @@ Theme read_theme() {
 
 struct WebViewWindow::Impl {
     Impl(WebViewWindow& owner_, const AppContext& context_, StoreRegistry& stores, UrlOpener& opener_,
-         boost::asio::thread_pool& delivery_, WebViewOptions options_)
-        : owner(owner_), context(context_), opener(opener_), delivery(delivery_), options(options_),
+         boost::asio::thread_pool& delivery_, boost::asio::thread_pool& platform_io_, WebViewOptions options_)
+        : owner(owner_), context(context_), opener(opener_), delivery(delivery_), platform_io(platform_io_),
+          options(options_),
           platform_commands(stores, context_.capability), token(random_token()) {}
 
     WebViewWindow& owner;
     const AppContext& context;
     UrlOpener& opener;
     boost::asio::thread_pool& delivery;
+    boost::asio::thread_pool& platform_io;
     WebViewOptions options;
     PlatformCommands platform_commands;
     std::string token;
@@ -236,6 +240,10 @@ gboolean WebViewWindow::Impl::decide(WebKitPolicyDecision* decision, WebKitPolic
 }
 
 gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+    if (!request_gate_open()) {
+        webkit_script_message_reply_return_error_message(reply, "IPC call refused: the program is ending after an error");
+        return TRUE;
+    }
     const char* current = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
     if (current == nullptr || !is_app_url(current) || !jsc_value_is_string(value)) {
         webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
@@ -262,6 +270,9 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     request.window = &owner;
     request.reply = Reply([reply, js, id](bool ok, std::string text) {
         auto answer = [reply, js, id, ok, text = std::move(text)] {
+            if (!request_gate_open()) {
+                return; // the program is ending after an error: the page gets no more answers
+            }
             const std::string envelope = ipc_answer_text(id, ok, text);
             JSCValue* result = jsc_value_new_string(js, envelope.c_str());
             webkit_script_message_reply_return_value(reply, result);
@@ -300,7 +311,8 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
         return TRUE;
     }
     if (PlatformCommands::is_platform_command(request.command)) {
-        platform_commands.invoke(request);
+        // Store files are read and written here; a slow disk must not stall the window.
+        boost::asio::post(platform_io, [this, request = std::move(request)]() mutable { platform_commands.invoke(request); });
         return TRUE;
     }
     if (handler == nullptr) {
@@ -327,8 +339,9 @@ void WebViewWindow::Impl::page_ready(std::uint64_t document) {
 }
 
 WebViewWindow::WebViewWindow(const AppContext& context, StoreRegistry& stores, UrlOpener& opener,
-                             boost::asio::thread_pool& delivery, WebViewOptions options)
-    : impl_(std::make_unique<Impl>(*this, context, stores, opener, delivery, options)) {
+                             boost::asio::thread_pool& delivery, boost::asio::thread_pool& platform_io,
+                             WebViewOptions options)
+    : impl_(std::make_unique<Impl>(*this, context, stores, opener, delivery, platform_io, options)) {
     impl_->build();
 }
 

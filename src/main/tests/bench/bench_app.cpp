@@ -1,14 +1,13 @@
 // The program with its real dispatcher, plus a bare script-message handler "bare" on the same web
 // view that answers a constant text in place: the baseline of the IPC benchmark
 // (tests/e2e/bench/dispatch.mjs). Not shipped.
-#include <cstring>
-
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "src/app_context/app_context.hpp"
+#include "src/main/dispatcher.hpp"
 #include "src/main/program.hpp"
-#include "src/platform/gtk/shell.hpp"
+#include "src/main/registered.hpp"
+#include "src/platform/gtk/webview_window.hpp"
 
 namespace {
 
@@ -34,15 +33,9 @@ void add_bare_handler(brinvex_configurator::platform::Window& window) {
 
 int main(int argc, char** argv) {
     using namespace brinvex_configurator;
-    platform::gtk::WebViewOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--automation") == 0) {
-            options.automation = true;
-        }
-    }
-    const platform::AppContext context = build_app_context_on_thread();
-    return platform::gtk::run_shell(argc, argv, context, options, [](platform::AppHandle& app) {
+    main::Registered registered;
+    return main::run_program(argc, argv, [&registered](platform::AppHandle& app) {
         add_bare_handler(app.window);
-        return brinvex_configurator::main::make_command_handler(app);
+        return main::make_command_handler(app, registered);
     });
 }

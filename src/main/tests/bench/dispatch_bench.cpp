@@ -8,7 +8,8 @@
 
 #include "brinvex/src/json/json.hpp"
 #include "brinvex/src/json/key_codecs.hpp"
-#include "src/main/program.hpp"
+#include "src/main/dispatcher.hpp"
+#include "src/main/registered.hpp"
 #include "src/platform/testing/fakes.hpp"
 #include "tamsel/src/conversions.hpp"
 
@@ -52,7 +53,8 @@ int main() {
     platform::TaskPool workers;
     const platform::AppContext context;
     platform::AppHandle app{context, {}, window, dialogs, files, opener, workers};
-    const auto dispatcher = main::make_command_handler(app);
+    main::Registered registered;
+    const auto dispatcher = main::make_command_handler(app, registered);
 
     const nlohmann::json config =
         nlohmann::json::parse(brinvex::json::write(tamsel::config::device_from_raw(tamsel::config::default_raw_device())));

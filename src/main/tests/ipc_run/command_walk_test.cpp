@@ -9,7 +9,7 @@
 #include "brinvex/src/json/json.hpp"
 #include "brinvex/src/json/key_codecs.hpp"
 #include "src/main/command_table.hpp"
-#include "src/main/tests/ipc_run_process.hpp"
+#include "src/main/tests/ipc_run/ipc_run_process.hpp"
 #include "tamsel/src/conversions.hpp"
 
 namespace brinvex_configurator::main {
