@@ -7,7 +7,7 @@
 // dispatcher and command table, on the simulated devices (HIDSIM_DEVICES chooses them, empty: none).
 //
 // The file dialogs answer with IPC_RUN_OPEN_FILE and IPC_RUN_SAVE_FILE (unset: cancelled); message
-// dialogs answer No; addresses are never opened.
+// dialogs answer No; addresses are never opened. The log goes to standard error.
 //
 // `ipc-run --list` prints the command table instead: one line per command, its name and "sync" or
 // "async".
@@ -19,8 +19,12 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include "brinvex/src/log.hpp"
 #include "src/main/command_table.hpp"
 #include "src/main/dispatcher.hpp"
+#include "src/main/logging.hpp"
 #include "src/main/registered.hpp"
 #include "src/platform/ipc_protocol.hpp"
 #include "src/platform/request_delivery.hpp"
@@ -102,6 +106,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // Standard output carries the answers alone; the log goes to standard error (LOG_LEVEL as in the
+    // program).
+    brinvex::set_log_sinks({std::make_shared<spdlog::sinks::stderr_sink_mt>()});
+    spdlog::set_level(main::log_level_from(platform::process_env("LOG_LEVEL")));
     main::Registered registered;
     Output out;
     EventLines window(out);

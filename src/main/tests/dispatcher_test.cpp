@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -186,12 +188,158 @@ TEST(DispatcherDeathTest, ABodyThatThrowsEndsTheProgramUnanswered) {
         "broken invariant");
 }
 
-TEST(CommandTable, NamesAreUniqueAndRowsAreWellFormed) {
+// Every command of the interface and how it runs, as the interface knows them.
+constexpr const char* kInterfaceCommands = R"(
+connect_4k sync
+get_device_info_4k sync
+get_device_status_4k sync
+get_firmware_4k_version sync
+get_key_config_4k sync
+set_key_config_4k sync
+save_key_config_4k sync
+get_default_key_config_4k sync
+get_light_config_4k sync
+set_light_config_4k sync
+save_light_config_4k sync
+get_default_light_config_4k sync
+get_raw_config_4k sync
+check_raw_config_4k sync
+save_raw_config_4k sync
+calibration_key_4k sync
+reset_middle_point_4k sync
+get_debug_value_4k async
+clear_config_4k sync
+reset_device_4k sync
+erase_firmware_4k sync
+connect_3k sync
+get_device_info_3k sync
+get_device_status_3k sync
+get_firmware_3k_version sync
+get_key_config_3k sync
+set_key_config_3k sync
+save_key_config_3k sync
+get_default_key_config_3k sync
+get_light_config_3k sync
+set_light_config_3k sync
+save_light_config_3k sync
+get_default_light_config_3k sync
+get_raw_config_3k sync
+check_raw_config_3k sync
+save_raw_config_3k sync
+calibration_key_3k sync
+reset_middle_point_3k sync
+get_debug_value_3k async
+clear_config_3k sync
+reset_device_3k sync
+erase_firmware_3k sync
+connect_21se sync
+get_device_info_21se sync
+get_device_status_21se sync
+get_firmware_21se_version sync
+get_key_config_21se sync
+set_key_config_21se sync
+save_key_config_21se sync
+get_default_key_config_21se sync
+get_light_config_21se sync
+set_light_config_21se sync
+save_light_config_21se sync
+get_default_light_config_21se sync
+get_raw_config_21se sync
+check_raw_config_21se sync
+save_raw_config_21se sync
+calibration_key_21se sync
+reset_middle_point_21se sync
+get_debug_value_21se async
+clear_config_21se sync
+reset_device_21se sync
+erase_firmware_21se sync
+connect_kb sync
+get_device_info_kb sync
+get_device_status_kb sync
+get_firmware_kb_version sync
+get_key_config_kb async
+set_key_config_kb sync
+save_key_config_kb sync
+get_default_key_config_kb sync
+get_raw_config_kb sync
+check_raw_config_kb sync
+save_raw_config_kb sync
+calibration_key_kb sync
+get_debug_value_kb async
+get_debug_value_part_kb async
+get_keystates_kb async
+get_keyvalues_kb async
+get_key_calibrate_status_kb async
+get_hall_config_kb async
+clear_config_kb sync
+reset_device_kb sync
+erase_firmware_kb sync
+connect_v3 sync
+get_device_info_v3 sync
+get_device_status_v3 sync
+get_firmware_v3_version sync
+get_key_config_v3 async
+set_key_config_v3 sync
+save_key_config_v3 sync
+get_default_key_config_v3 sync
+get_raw_config_v3 sync
+check_raw_config_v3 sync
+save_raw_config_v3 sync
+calibration_key_v3 sync
+get_debug_value_v3 async
+get_debug_value_part_v3 async
+get_keystates_v3 async
+get_keyvalues_v3 async
+get_key_calibrate_status_v3 async
+get_hall_config_v3 async
+clear_config_v3 sync
+reset_device_v3 sync
+erase_firmware_v3 sync
+connect_iap sync
+iap_start sync
+iap_flush sync
+device_list async
+refresh_devices async
+connect_device sync
+update_firmware_call sync
+get_theme async
+get_latest_version async
+check_update async
+open_update_url async
+gen_preset_kb sync
+load_preset_kb sync
+load_preset_from_file async
+save_preset_to_file async
+)";
+
+// Commands whose bodies are still to come.
+const std::set<std::string> kPending = {
+    "get_raw_config_4k",  "check_raw_config_4k",  "save_raw_config_4k",  "get_raw_config_3k", "check_raw_config_3k",
+    "save_raw_config_3k", "get_raw_config_21se",  "check_raw_config_21se", "save_raw_config_21se",
+    "get_raw_config_kb",  "check_raw_config_kb",  "save_raw_config_kb",  "get_raw_config_v3", "check_raw_config_v3",
+    "save_raw_config_v3",
+};
+
+TEST(CommandTable, HoldsTheInterfacesCommandsAndRunsThemAsItExpects) {
+    std::map<std::string, main::Run> expected;
+    std::istringstream lines(kInterfaceCommands);
+    for (std::string name, run; lines >> name >> run;) {
+        if (!kPending.contains(name)) {
+            expected.emplace(name, run == "async" ? main::Run::async : main::Run::sync);
+        }
+    }
+    ASSERT_EQ(expected.size() + kPending.size(), 120U);
+    std::map<std::string, main::Run> table;
+    for (const auto& command : command_table()) {
+        table.emplace(command.name, command.run);
+    }
+    EXPECT_EQ(table, expected);
+}
+
+TEST(CommandTable, NamesEachCommandOnce) {
     std::set<std::string_view> names;
     for (const auto& command : command_table()) {
         EXPECT_TRUE(names.insert(command.name).second) << command.name;
-        EXPECT_GE(command.name.size(), 9U) << command.name;
-        EXPECT_LE(command.name.size(), 29U) << command.name;
     }
 }
 
