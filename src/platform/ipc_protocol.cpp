@@ -1,7 +1,6 @@
 #include "src/platform/ipc_protocol.hpp"
 
-#include <algorithm>
-
+#include "src/platform/json_depth.hpp"
 #include "src/platform/request.hpp"
 
 namespace brinvex_configurator::platform {
@@ -35,7 +34,7 @@ struct DepthGuard {
             return true;
         }
         // The request object is depth 0 and the argument object depth 1, which is argument level 1.
-        if (depth <= kMaxArgumentDepth) {
+        if (static_cast<std::size_t>(depth) <= kMaxJsonDepth) {
             return true;
         }
         if (!too_deep) {
@@ -47,37 +46,13 @@ struct DepthGuard {
     }
 };
 
-// How deeply the containers of a JSON text nest, strings skipped; a quick look that spares nearly
-// every request the slower guarded parse.
-int nesting_depth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 } // namespace
 
 brinvex::Result<RequestText, std::string> parse_request_text(std::string_view text) {
     DepthGuard guard;
-    // The request object is one level above the arguments.
-    auto json = nesting_depth(text) <= kMaxArgumentDepth + 1
+    // A quick look spares nearly every request the slower guarded parse. The request object is one
+    // level above the arguments.
+    auto json = json_text_depth(text) <= kMaxJsonDepth + 1
                     ? Json::parse(text, nullptr, false)
                     : Json::parse(
                           text, [&guard](int depth, Event event, Json& parsed) { return guard(depth, event, parsed); },
@@ -105,7 +80,7 @@ brinvex::Result<RequestText, std::string> parse_request_text(std::string_view te
     if (guard.too_deep) {
         request.args_refusal =
             invalid_args_text(request.command, guard.deep_argument.empty() ? "args" : guard.deep_argument,
-                              "the value nests deeper than " + std::to_string(kMaxArgumentDepth) + " levels");
+                              "the value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
     return request;
 }

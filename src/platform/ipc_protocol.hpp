@@ -11,11 +11,6 @@
 
 namespace brinvex_configurator::platform {
 
-// How deeply the arguments of a request may nest: the argument object is level 1, a value inside it
-// level 2, and so on. The JSON library walks values recursively when it copies, compares or writes
-// them, so a deeper value is refused while the text is parsed, before it is ever built.
-inline constexpr int kMaxArgumentDepth = 128;
-
 // A request text {"id": any, "cmd": name, "args": {...}, "token": t}, read with the arguments' depth
 // bounded. `args` is what was sent (absent: an empty object); it may be any JSON value, and a value
 // that is not an object stands for a body without named arguments.
@@ -24,8 +19,10 @@ struct RequestText {
     std::string command;
     nlohmann::json args;
     std::string token;
-    // Set when the arguments nest deeper than kMaxArgumentDepth: the invalid-arguments failure the
-    // request is to be answered with. `args` then holds only the shallow part.
+    // Set when the arguments nest deeper than kMaxJsonDepth (json_depth.hpp; the argument object is
+    // level 1): the invalid-arguments failure the request is to be answered with. The JSON library
+    // walks values recursively when it copies, compares or writes them, so a deeper value is dropped
+    // while the text is parsed, before it is built; `args` then holds only the shallow part.
     std::optional<std::string> args_refusal;
 };
 
