@@ -114,7 +114,9 @@ export const useMainStore = defineStore('main', () => {
     await both(save_settings, save_presets);
   }
 
-  // The web view's language decides until a stored choice is loaded.
+  // The catalogue's language starts with the store's; the web view's language decides until a stored
+  // choice is loaded.
+  setLang(lang.value);
   if (typeof navigator !== 'undefined' && navigator.language === 'zh-CN') setLang('zh');
 
   return {
