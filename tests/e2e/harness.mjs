@@ -5,6 +5,10 @@
 //   await screenshot(app.driver, 'name');        // waits two frames, saves build/e2e-screenshots/name.png
 //   await app.close();
 //
+// A console error or an unhandled exception or promise rejection in the page fails the test that was
+// running (under --automation the program writes the page's console to its standard error); a test
+// that expects one takes it with `await app.takePageErrors()` and checks it.
+//
 // The program is build/test/src/brinvex-configurator-e2e (the program with the bridge-test commands)
 // unless BRINVEX_E2E_BIN names another binary. Each launch gets its own data folder (XDG_DATA_HOME)
 // unless one is passed, so store files never touch the user's.
@@ -14,6 +18,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { afterEach } from 'node:test';
 import { Builder } from 'selenium-webdriver';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -26,6 +31,53 @@ export const demoBinary = process.env.BRINVEX_DEMO_BIN ?? path.join(repoRoot, 'b
 // Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
 const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
 export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
+
+// What the web engine prints for a console error, an uncaught exception and an unhandled rejection:
+// "CONSOLE ERROR ...", "<source>:<line>:<col>: CONSOLE JS ERROR ...".
+const PAGE_ERROR = /CONSOLE (JS )?ERROR /;
+
+/** The page errors of one program run, read from its standard output. */
+class PageErrors {
+  constructor() {
+    this.lines = [];
+    this.errors = [];
+    this.partial = '';
+    this.waiters = [];
+  }
+
+  feed(chunk) {
+    const text = this.partial + chunk;
+    const lines = text.split('\n');
+    this.partial = lines.pop();
+    for (const line of lines) {
+      this.lines.push(line);
+      if (PAGE_ERROR.test(line)) this.errors.push(line);
+      this.waiters = this.waiters.filter((w) => !(line.includes(w.marker) && (w.resolve(), true)));
+    }
+  }
+
+  /** Resolves once `marker` has been printed: everything the page printed before it is then read. */
+  seen(marker) {
+    if (this.lines.some((l) => l.includes(marker))) return Promise.resolve();
+    return new Promise((resolve) => this.waiters.push({ marker, resolve }));
+  }
+
+  take() {
+    const errors = this.errors;
+    this.errors = [];
+    return errors;
+  }
+}
+
+const liveApps = new Set();
+let markerCount = 0;
+
+// Under `node --test` every test ends with the page-error check of each program still running.
+if (process.env.NODE_TEST_CONTEXT) {
+  afterEach(async () => {
+    for (const app of liveApps) await app.assertNoPageErrors();
+  });
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -114,9 +166,14 @@ export async function launch(options = {}) {
     env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
+  // The program's standard error carries the page's console (under --automation) and the driver's own
+  // complaints.
+  const pageErrors = new PageErrors();
   let driverErrors = '';
+  driverProcess.stderr.setEncoding('utf8');
   driverProcess.stderr.on('data', (d) => {
-    driverErrors += d;
+    pageErrors.feed(d);
+    if (driverErrors.length < 100_000) driverErrors += d;
   });
   const stopDriver = () => {
     if (driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
@@ -135,24 +192,47 @@ export async function launch(options = {}) {
       'starting the program session',
     );
     await driver.manage().setTimeouts({ script: 10000 });
-    return {
+    // Waits until the page's console has caught up, then answers and forgets its errors so far.
+    const takePageErrors = async () => {
+      const marker = `e2e-console-mark-${process.pid}-${++markerCount}`;
+      try {
+        await driver.executeScript(`console.log(${JSON.stringify(marker)});`);
+        await withTimeout(pageErrors.seen(marker), 5000, 'reading the page console');
+      } catch {
+        // the page is gone (a test closed it); what was printed is all there is
+      }
+      return pageErrors.take();
+    };
+    const app = {
       driver,
       dataHome,
       openedUrls() {
         return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
       },
+      takePageErrors,
+      async assertNoPageErrors() {
+        const errors = await takePageErrors();
+        if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+      },
       async close() {
+        liveApps.delete(app);
         try {
-          await withTimeout(driver.quit(), 5000, 'closing the program');
+          await app.assertNoPageErrors();
         } finally {
-          stopDriver();
-          // The web engine's processes may still be writing their caches for a moment.
-          for (const dir of [configHome, options.dataHome ? null : dataHome]) {
-            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+          try {
+            await withTimeout(driver.quit(), 5000, 'closing the program');
+          } finally {
+            stopDriver();
+            // The web engine's processes may still be writing their caches for a moment.
+            for (const dir of [configHome, options.dataHome ? null : dataHome]) {
+              if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+            }
           }
         }
       },
     };
+    liveApps.add(app);
+    return app;
   } catch (e) {
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
