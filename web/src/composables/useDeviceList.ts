@@ -5,7 +5,7 @@ import { event_bus } from '../event_bus';
 import { is_boot_loader, is_supported } from '../flows/connection';
 import { continue_upgrade, update_listed_pad } from '../flows/firmware_update';
 import { useMainStore } from '../stores/main';
-import { translate } from '../translate';
+import { t } from '../i18n';
 import { useUi } from './useUi';
 
 /** Which buttons a row has. */
@@ -33,10 +33,10 @@ export function useDeviceList() {
 
   async function ask_developer_mode(entry: DeviceInfoSerdi): Promise<void> {
     const confirmed = await ui.ask({
-      title: translate('warning'),
-      content: translate('developer_warning'),
-      yes: translate('confirm'),
-      no: translate('unconfirm'),
+      title: t('warning'),
+      content: t('developer_warning'),
+      yes: t('confirm'),
+      no: t('unconfirm'),
     });
     if (!confirmed) return;
     main.developer_mode = true;

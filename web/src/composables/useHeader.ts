@@ -11,7 +11,7 @@ import {
   sync_raw_config,
 } from '../flows/header_actions';
 import { update_from_header } from '../flows/firmware_update';
-import { LANGUAGES } from '../languages';
+import { languages } from '../i18n';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
 import { useBus } from './useBus';
@@ -70,7 +70,7 @@ export function useHeader() {
     shows,
     sync_highlight,
     calibration_notice,
-    language_options: LANGUAGES.map((l) => ({ label: l.name, value: l.code })),
+    language_options: languages.map((l) => ({ label: l.name, value: l.code })),
     choose_language,
     calibrate,
     fetch_defaults: fetch_defaults_later,

@@ -4,7 +4,7 @@ import { useMessage } from 'naive-ui';
 import { computed, onUnmounted, ref } from 'vue';
 import { KeyCapture } from '../keys/key_capture';
 import { keys_text } from '../keys/key_text';
-import { translate } from '../translate';
+import { t } from '../i18n';
 
 export function useKeyCapture() {
   const message = useMessage();
@@ -30,7 +30,7 @@ export function useKeyCapture() {
     event.preventDefault();
     if (!capture) return;
     const outcome = capture.key_down(event.code);
-    if (outcome === 'too_many') message.error(translate('most_3_key_error'));
+    if (outcome === 'too_many') message.error(t('most_3_key_error'));
     if (outcome === 'accepted') {
       pressed.value = [...capture.pressed];
       window.addEventListener('keyup', on_up);

@@ -10,7 +10,7 @@ import { currentWindow } from '../platform';
 import { DEVICE_PAGE_URL } from '../settings';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
-import { translate } from '../translate';
+import { t } from '../i18n';
 import { show_busy, show_device_not_found, show_status } from './status';
 import { without_waiting } from './timing';
 import type { Ui } from './ui';
@@ -79,7 +79,7 @@ export async function connect(entry: DeviceInfoSerdi, ui: Ui): Promise<void> {
         device.raw_config = await family.get_raw_config();
       } catch (e) {
         if (!is_unreadable_config(e)) throw e;
-        device.raw_config = translate('unsupported_config');
+        device.raw_config = t('unsupported_config');
       }
     } else {
       if (status && !status.key) await family.write_default_key_config();
@@ -99,14 +99,14 @@ export async function connect(entry: DeviceInfoSerdi, ui: Ui): Promise<void> {
 
 function offer_calibration(ui: Ui): void {
   if (useDeviceStore().is_tamsel) {
-    ui.warn(translate('device_cali_suggest'));
+    ui.warn(t('device_cali_suggest'));
     return;
   }
   const question = {
-    title: translate('warning'),
-    content: translate('device_cali_warn'),
-    yes: translate('yes'),
-    no: translate('no'),
+    title: t('warning'),
+    content: t('device_cali_warn'),
+    yes: t('yes'),
+    no: t('no'),
   };
   without_waiting(
     ui.ask(question).then((yes) => {
@@ -120,7 +120,7 @@ function offer_calibration(ui: Ui): void {
 export function connection_broke(e: unknown): void {
   const main = useMainStore();
   if (e !== null && e !== undefined) {
-    show_status('error', 'connection_broke', { e: error_text(translate, e) });
+    show_status('error', 'connection_broke', { e: error_text(t, e) });
     console.error('the connection broke:', e);
   }
   useDeviceStore().disconnect();

@@ -6,7 +6,7 @@ import { event_bus } from '../event_bus';
 import { osType } from '../platform';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
-import { translate } from '../translate';
+import { t } from '../i18n';
 import { show_busy, show_device_not_found, show_status } from './status';
 import { delay, without_waiting } from './timing';
 import type { Ui } from './ui';
@@ -26,10 +26,10 @@ function enter_upload_mode(): void {
 /** Asks before erasing the connected 4-key pad; on yes erases it and opens its boot loader. */
 async function offer_erase(ui: Ui): Promise<void> {
   const yes = await ui.ask({
-    title: translate('warning'),
-    content: translate('device_update_warn'),
-    yes: translate('yes'),
-    no: translate('no'),
+    title: t('warning'),
+    content: t('device_update_warn'),
+    yes: t('yes'),
+    no: t('no'),
   });
   if (!yes) {
     show_status('default', 'device_disconnected');

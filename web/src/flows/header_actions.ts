@@ -6,7 +6,7 @@ import type { Family } from '../device/families';
 import { event_bus } from '../event_bus';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
-import { translate } from '../translate';
+import { t } from '../i18n';
 import { show_busy, show_status } from './status';
 import { delay, without_waiting } from './timing';
 
@@ -60,7 +60,7 @@ export async function sync_raw_config(): Promise<void> {
     show_status('success', 'sync_success');
   } catch (e) {
     event_bus.emit('connection-broke', e);
-    show_status('error', 'sync_error', { e: error_text(translate, e) });
+    show_status('error', 'sync_error', { e: error_text(t, e) });
   }
 }
 
@@ -81,5 +81,5 @@ export function choose_language(code: string): void {
   const main = useMainStore();
   if (!main.setLang(code)) return;
   without_waiting(main.save(), 'saving the settings');
-  main.status_str = translate('device_disconnected');
+  main.status_str = t('device_disconnected');
 }

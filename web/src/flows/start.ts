@@ -5,7 +5,7 @@ import { FAMILIES, type Family } from '../device/families';
 import { event_bus } from '../event_bus';
 import { currentWindow, type Theme } from '../platform';
 import { useMainStore } from '../stores/main';
-import { translate } from '../translate';
+import { t } from '../i18n';
 import { NORMAL_SIZE } from './connection';
 import { check_for_update } from './update_check';
 import { without_waiting } from './timing';
@@ -43,7 +43,7 @@ export async function start(theme: Ref<Theme>): Promise<void> {
   } catch (e) {
     console.warn('the settings could not be written:', e);
   }
-  main.status_str = translate('device_disconnected');
+  main.status_str = t('device_disconnected');
   void check_for_update();
   await follow_theme(theme);
   without_waiting(currentWindow.setSize(NORMAL_SIZE.width, NORMAL_SIZE.height), 'sizing the window');

@@ -1,10 +1,9 @@
 // The application-wide interface state and the user's settings, kept in two store files.
 import { defineStore } from 'pinia';
-import { ref, type Ref } from 'vue';
+import { ref } from 'vue';
 import type { DeviceInfoSerdi, DevicePreset, Version } from '../client/types';
 import { OnOff } from '../device/on_off';
-import { i18n } from '../i18n';
-import { is_language_code, type LanguageCode } from '../languages';
+import { START_LANGUAGE, isLanguageCode, setLanguage, type LanguageCode } from '../i18n';
 import { Store } from '../platform';
 
 export type StatusKind = 'default' | 'success' | 'warning' | 'error';
@@ -43,7 +42,7 @@ function lazy_store(name: string): () => Promise<Store> {
 export const useMainStore = defineStore('main', () => {
   const status = ref<StatusKind>();
   const status_str = ref('');
-  const lang = ref<LanguageCode>('en');
+  const lang = ref<LanguageCode>(START_LANGUAGE);
   const refreshing_devices = ref(false);
   const refreshing_device_list = ref(false);
   const loading = ref(false);
@@ -66,8 +65,7 @@ export const useMainStore = defineStore('main', () => {
   let presets_read = false;
 
   function setLang(code: unknown): boolean {
-    if (!is_language_code(code)) return false;
-    (i18n.global.locale as unknown as Ref<string>).value = code;
+    if (!isLanguageCode(code) || !setLanguage(code)) return false;
     lang.value = code;
     return true;
   }

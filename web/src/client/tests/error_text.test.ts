@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { catalogues, setLanguage, t } from '../../i18n';
 import { error_text, type Translate } from '../error_text';
 
 // Two small catalogues standing in for the real ones: a key found nowhere comes back as itself.
@@ -61,5 +62,21 @@ describe('error_text', () => {
   it('a text of the bridge that happens to be a key is still shown unchanged', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     expect(error_text(translate_in('en'), 'device_not_found')).toBe('device_not_found');
+  });
+});
+
+describe('error_text with the interface catalogues', () => {
+  afterEach(() => setLanguage('en'));
+  const cases = [
+    { name: 'an unreadable configuration in English', lang: 'en', failure: { type: 'brinvex', data: 'config_cbor_parse_failed' }, text: 'Failed to parse configuration data' },
+    { name: 'an unreadable configuration in Chinese', lang: 'zh', failure: { type: 'brinvex', data: 'config_cbor_parse_failed' }, text: catalogues.zh.config_cbor_parse_failed },
+    { name: 'an upload refused as too large', lang: 'en', failure: { type: 'iap', data: 'firmware_too_large' }, text: catalogues.en.firmware_too_large },
+    { name: 'a vanished device in Korean', lang: 'ko', failure: { type: 'device_disconnected' }, text: '장치가 연결되지 않음' },
+    { name: 'empty_config in Japanese', lang: 'ja', failure: { type: 'brinvex', data: 'empty_config' }, text: 'empty_config' },
+    { name: 'a text with a brace and an at sign', lang: 'en', failure: { type: 'io', data: 'cannot open {x} @ |y|' }, text: 'cannot open {x} @ |y|' },
+  ] as const;
+  it.each(cases)('$name', ({ lang, failure, text }) => {
+    setLanguage(lang);
+    expect(error_text(t, failure)).toBe(text);
   });
 });

@@ -3,7 +3,7 @@ import { device_kb, key_21se, key_3k, key_4k, light_3k, light_4k } from '../../d
 import { useDeviceStore } from '../../stores/device';
 import { useMainStore } from '../../stores/main';
 import { fail, type Answer } from '../../testing/fake_bridge';
-import { translate } from '../../translate';
+import { t } from '../../i18n';
 import { connect, connection_broke, reload_device_list } from '../connection';
 import { entry, quiet_console, settle, statuses, world, type FlowWorld } from './setup';
 import { event_bus } from '../../event_bus';
@@ -26,23 +26,23 @@ const FAMILIES: FamilyCase[] = [
 ];
 
 function device_answers(f: FamilyCase, status: { key: boolean; light: boolean | null; hall: boolean }): Record<string, Answer> {
-  const t = f.tag;
+  const tag = f.tag;
   const answers: Record<string, Answer> = {
     connect_device: true,
-    [`get_device_info_${t}`]: { name: f.name, version: f.version },
-    [`get_device_status_${t}`]: { ...status, enabled: true },
-    [`get_default_key_config_${t}`]: f.key,
-    [`set_key_config_${t}`]: null,
-    [`save_key_config_${t}`]: null,
-    [`get_key_config_${t}`]: f.key,
-    [`get_raw_config_${t}`]: '[key]\n',
+    [`get_device_info_${tag}`]: { name: f.name, version: f.version },
+    [`get_device_status_${tag}`]: { ...status, enabled: true },
+    [`get_default_key_config_${tag}`]: f.key,
+    [`set_key_config_${tag}`]: null,
+    [`save_key_config_${tag}`]: null,
+    [`get_key_config_${tag}`]: f.key,
+    [`get_raw_config_${tag}`]: '[key]\n',
   };
   if (f.light) {
     Object.assign(answers, {
-      [`get_default_light_config_${t}`]: f.light,
-      [`set_light_config_${t}`]: null,
-      [`save_light_config_${t}`]: null,
-      [`get_light_config_${t}`]: f.light,
+      [`get_default_light_config_${tag}`]: f.light,
+      [`set_light_config_${tag}`]: null,
+      [`save_light_config_${tag}`]: null,
+      [`get_light_config_${tag}`]: f.light,
     });
   }
   return answers;
@@ -65,27 +65,27 @@ describe('connecting a supported device', () => {
   it.each(FAMILIES)('$name with nothing stored gets the defaults written and saved before it is read', async (f) => {
     start_world(device_answers(f, { key: false, light: f.light ? false : null, hall: true }));
     await connect(entry(f.name, f.version), w.ui);
-    const t = f.tag;
-    const light_defaults = f.light ? [`get_default_light_config_${t}`, `set_light_config_${t}`, `save_light_config_${t}`] : [];
-    const light_read = f.light ? [`get_light_config_${t}`] : [];
+    const tag = f.tag;
+    const light_defaults = f.light ? [`get_default_light_config_${tag}`, `set_light_config_${tag}`, `save_light_config_${tag}`] : [];
+    const light_read = f.light ? [`get_light_config_${tag}`] : [];
     expect(w.bridge.commands()).toEqual([
       'connect_device',
-      `get_device_info_${t}`,
-      `get_device_status_${t}`,
-      `get_default_key_config_${t}`,
-      `set_key_config_${t}`,
-      `save_key_config_${t}`,
+      `get_device_info_${tag}`,
+      `get_device_status_${tag}`,
+      `get_default_key_config_${tag}`,
+      `set_key_config_${tag}`,
+      `save_key_config_${tag}`,
       ...light_defaults,
-      `get_key_config_${t}`,
+      `get_key_config_${tag}`,
       ...light_read,
     ]);
-    expect(w.bridge.calls.find((c) => c.cmd === `set_key_config_${t}`)!.args).toEqual({ config: f.key });
+    expect(w.bridge.calls.find((c) => c.cmd === `set_key_config_${tag}`)!.args).toEqual({ config: f.key });
     const device = useDeviceStore();
     expect(device.connected).toBe(true);
-    expect(device.family).toBe(t);
-    expect(statuses(w).at(-1)).toEqual(['success', translate('connected_device', { version: f.version })]);
+    expect(device.family).toBe(tag);
+    expect(statuses(w).at(-1)).toEqual(['success', t('connected_device', { version: f.version })]);
     const sizes = w.bridge.calls.filter((c) => c.cmd === 'platform:window.set_size').map((c) => c.args);
-    expect(sizes).toEqual(t === 'kb' ? [{ width: 1200, height: 750 }] : []);
+    expect(sizes).toEqual(tag === 'kb' ? [{ width: 1200, height: 750 }] : []);
   });
 
   it.each(FAMILIES)('$name with a stored configuration is only read', async (f) => {
@@ -116,7 +116,7 @@ describe('connecting fails or stops', () => {
   it('a device that cannot be opened: "Device not found" as the reason, nothing kept', async () => {
     start_world({ connect_device: false });
     await connect(entry('Brinvex', '0.1.1'), w.ui);
-    expect(statuses(w)).toEqual([['error', translate('connection_broke', { e: translate('device_not_found') })]]);
+    expect(statuses(w)).toEqual([['error', t('connection_broke', { e: t('device_not_found') })]]);
     expect(useDeviceStore().device_hid_info).toBeUndefined();
     expect(w.bridge.commands()).toEqual(['connect_device']);
   });
@@ -125,7 +125,7 @@ describe('connecting fails or stops', () => {
     start_world({ connect_device: true });
     useMainStore().developer_mode = true;
     await connect(entry('BrinvexV3', '0.1.3'), w.ui);
-    expect(statuses(w)).toEqual([['error', translate('unknown_device')]]);
+    expect(statuses(w)).toEqual([['error', t('unknown_device')]]);
     expect(useDeviceStore().device_hid_info?.device_name).toBe('BrinvexV3');
     expect(useDeviceStore().connected).toBe(false);
     expect(useMainStore().developer_mode).toBe(true);
@@ -135,7 +135,7 @@ describe('connecting fails or stops', () => {
     start_world(device_answers({ ...FAMILIES[1], version: '0.0.9' }, { key: true, light: true, hall: true }));
     await connect(entry('Brinvex SE v2', '0.0.9'), w.ui);
     expect(useMainStore().need_update_firmware).toBe(true);
-    expect(statuses(w)).toEqual([['error', translate('bad_firmware_version', { version: '0.0.9' })]]);
+    expect(statuses(w)).toEqual([['error', t('bad_firmware_version', { version: '0.0.9' })]]);
     expect(w.bridge.commands()).toEqual(['connect_device', 'get_device_info_3k']);
     expect(useDeviceStore().connected).toBe(false);
   });
@@ -145,7 +145,7 @@ describe('connecting fails or stops', () => {
     event_bus.on('connection-broke', connection_broke);
     await connect(entry('Brinvex', '0.1.1'), w.ui);
     expect(w.events.filter((e) => e.name === 'connection-broke').map((e) => e.payload)).toEqual([{ type: 'brinvex', data: 'read_packet_failed' }]);
-    expect(statuses(w).at(-1)).toEqual(['error', translate('connection_broke', { e: translate('read_packet_failed') })]);
+    expect(statuses(w).at(-1)).toEqual(['error', t('connection_broke', { e: t('read_packet_failed') })]);
     expect(useDeviceStore().connected).toBe(false);
     expect(useDeviceStore().device_hid_info).toBeUndefined();
   });
@@ -166,7 +166,7 @@ describe('developer mode', () => {
     start_world({ ...device_answers(FAMILIES[3], { key: true, light: null, hall: true }), get_raw_config_kb: fail('brinvex', 'config_cbor_parse_failed') });
     useMainStore().developer_mode = true;
     await connect(entry('Tamsel', '0.1.3'), w.ui);
-    expect(useDeviceStore().raw_config).toBe(translate('unsupported_config'));
+    expect(useDeviceStore().raw_config).toBe(t('unsupported_config'));
     expect(useDeviceStore().connected).toBe(true);
     // The keyboard keeps the small window in developer mode.
     expect(w.bridge.calls.some((c) => c.cmd === 'platform:window.set_size')).toBe(false);
@@ -185,7 +185,7 @@ describe('an uncalibrated device', () => {
     start_world(device_answers(FAMILIES[0], { key: true, light: true, hall: false }), [true]);
     await connect(entry('Brinvex', '0.1.1'), w.ui);
     await settle();
-    expect(w.questions.map((q) => q.content)).toEqual([translate('device_cali_warn')]);
+    expect(w.questions.map((q) => q.content)).toEqual([t('device_cali_warn')]);
     expect(w.events.map((e) => e.name)).toContain('calibration-key');
   });
 
@@ -199,7 +199,7 @@ describe('an uncalibrated device', () => {
   it('the 64-key keyboard gets a toast', async () => {
     start_world(device_answers(FAMILIES[3], { key: true, light: null, hall: false }));
     await connect(entry('Tamsel', '0.1.3'), w.ui);
-    expect(w.warnings).toEqual([translate('device_cali_suggest')]);
+    expect(w.warnings).toEqual([t('device_cali_suggest')]);
     expect(w.questions).toEqual([]);
   });
 });
@@ -255,7 +255,7 @@ describe('connection-broke', () => {
     expect([main.developer_mode, main.iap_connected]).toEqual([false, false]);
     // what the Part keeps: the status, the debug table and the pending save
     expect([device.device_status?.key, main.debug_mode, main.need_check]).toEqual([true, true, true]);
-    expect(statuses(w)).toEqual([['error', translate('connection_broke', { e: translate('device_disconnected') })]]);
+    expect(statuses(w)).toEqual([['error', t('connection_broke', { e: t('device_disconnected') })]]);
     expect(w.bridge.calls.filter((c) => c.cmd === 'platform:window.set_size').map((c) => c.args)).toEqual([{ width: 800, height: 600 }]);
   });
 

@@ -3,7 +3,7 @@ import { event_bus } from '../../event_bus';
 import { useDeviceStore } from '../../stores/device';
 import { useMainStore } from '../../stores/main';
 import { fail } from '../../testing/fake_bridge';
-import { translate } from '../../translate';
+import { t } from '../../i18n';
 import { connection_broke } from '../connection';
 import { choose_language, erase_or_reset, fetch_defaults_later, leave_developer_mode, save_config, sync_raw_config } from '../header_actions';
 import { entry, quiet_console, statuses, world } from './setup';
@@ -36,7 +36,7 @@ describe('developer actions', () => {
     await erase_or_reset();
     expect(w.bridge.commands()).toEqual(commands);
     expect(w.events.filter((e) => e.name === 'connection-broke').map((e) => e.payload)).toEqual([null]);
-    expect(statuses(w)).toEqual([['default', translate('device_disconnected')]]);
+    expect(statuses(w)).toEqual([['default', t('device_disconnected')]]);
     expect([useDeviceStore().connected, useMainStore().developer_mode]).toEqual([false, false]);
   });
 
@@ -45,7 +45,7 @@ describe('developer actions', () => {
     connected('Brinvex SE v2');
     await erase_or_reset();
     expect(w.bridge.commands()).toEqual(['clear_config_3k']);
-    expect(statuses(w)).toEqual([['error', translate('connection_broke', { e: translate('invalid_packet') })]]);
+    expect(statuses(w)).toEqual([['error', t('connection_broke', { e: t('invalid_packet') })]]);
   });
 
   it('a raw sync that works reports success', async () => {
@@ -53,7 +53,7 @@ describe('developer actions', () => {
     connected('Brinvex SE v2.1');
     await sync_raw_config();
     expect(w.events.map((e) => e.name)).toEqual(['header-loading', 'header-msg-update']);
-    expect(statuses(w)).toEqual([['success', translate('sync_success')]]);
+    expect(statuses(w)).toEqual([['success', t('sync_success')]]);
     expect(useDeviceStore().connected).toBe(true);
   });
 
@@ -62,8 +62,8 @@ describe('developer actions', () => {
     connected('Tamsel');
     await sync_raw_config();
     expect(statuses(w)).toEqual([
-      ['error', translate('connection_broke', { e: 'empty_config' })],
-      ['error', translate('sync_error', { e: 'empty_config' })],
+      ['error', t('connection_broke', { e: 'empty_config' })],
+      ['error', t('sync_error', { e: 'empty_config' })],
     ]);
     expect(useDeviceStore().connected).toBe(false);
   });
@@ -74,7 +74,7 @@ describe('developer actions', () => {
     leave_developer_mode();
     expect(useMainStore().developer_mode).toBe(false);
     expect(useDeviceStore().connected).toBe(false);
-    expect(statuses(w)).toEqual([['default', translate('device_disconnected')]]);
+    expect(statuses(w)).toEqual([['default', t('device_disconnected')]]);
   });
 });
 
@@ -106,7 +106,7 @@ describe('choosing a language', () => {
     main.status_str = 'Connection error';
     choose_language('ja');
     expect(main.lang).toBe('ja');
-    expect(main.status_str).toBe(translate('device_disconnected'));
+    expect(main.status_str).toBe(t('device_disconnected'));
     expect(w.bridge.calls.map((c) => c.cmd)).toContain('platform:store.load');
   });
 });

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ref } from 'vue';
 import { useMainStore } from '../../stores/main';
 import { fail } from '../../testing/fake_bridge';
-import { translate } from '../../translate';
+import { t } from '../../i18n';
 import { start, start_device_poll } from '../start';
 import { quiet_console, settle, world } from './setup';
 
@@ -47,7 +47,7 @@ describe('the start', () => {
     expect(theme.value).toBe('dark');
     const main = useMainStore();
     expect(main.firmware_versions).toEqual({ Brinvex: ['0.1.1'], 'Brinvex SE v2': ['0.1.1'], 'Brinvex SE v2.1': ['0.1.2'], Tamsel: ['0.1.3', '0.1.2'] });
-    expect(main.status_str).toBe(translate('device_disconnected'));
+    expect(main.status_str).toBe(t('device_disconnected'));
     expect(w.events.map((e) => e.name)).toEqual(['refresh-device-list']);
     expect(main.version_info).toBeUndefined();
   });
@@ -69,7 +69,7 @@ describe('the start', () => {
     await start(ref('light'));
     expect(w.bridge.calls.map((c) => c.cmd)).toContain('platform:window.show');
     expect(w.events.map((e) => e.name)).toEqual(['refresh-device-list']);
-    expect(useMainStore().status_str).toBe(translate('device_disconnected'));
+    expect(useMainStore().status_str).toBe(t('device_disconnected'));
   });
 });
 

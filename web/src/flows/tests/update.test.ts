@@ -3,7 +3,7 @@ import type { Version } from '../../client/types';
 import { useDeviceStore } from '../../stores/device';
 import { useMainStore } from '../../stores/main';
 import { fail } from '../../testing/fake_bridge';
-import { translate } from '../../translate';
+import { t } from '../../i18n';
 import { continue_upgrade, update_from_header, update_listed_pad } from '../firmware_update';
 import { check_for_update } from '../update_check';
 import { entry, quiet_console, statuses, world } from './setup';
@@ -27,7 +27,7 @@ describe('the program update check', () => {
     expect(w.bridge.calls.map((c) => [c.cmd, c.args])).toEqual([
       ['get_latest_version', {}],
       ['check_update', { version: list }],
-      ['open_update_url', { version: list[0], str: translate('update_warning') }],
+      ['open_update_url', { version: list[0], str: t('update_warning') }],
     ]);
     expect(useMainStore().version_info).toEqual(list);
   });
@@ -57,7 +57,7 @@ describe('continuing an upgrade from the list', () => {
   it('a keyboard boot loader on Linux: this platform is not supported', async () => {
     const w = world({});
     await continue_upgrade(entry('Tamsel', 'IAP'));
-    expect(statuses(w)).toEqual([['error', translate('unsupported_platform')]]);
+    expect(statuses(w)).toEqual([['error', t('unsupported_platform')]]);
     expect(w.bridge.commands()).toEqual([]);
   });
 
@@ -77,13 +77,13 @@ describe('continuing an upgrade from the list', () => {
     await vi.advanceTimersByTimeAsync(1);
     await done;
     expect([useMainStore().developer_mode, useMainStore().iap_connected]).toEqual([true, true]);
-    expect(statuses(w)).toEqual([['warning', translate('iap_connected')]]);
+    expect(statuses(w)).toEqual([['warning', t('iap_connected')]]);
   });
 
   it('another name is not supported', async () => {
     const w = world({});
     await continue_upgrade(entry('Brinvex SE v2', 'IAP'));
-    expect(statuses(w)).toEqual([['error', translate('device_not_support')]]);
+    expect(statuses(w)).toEqual([['error', t('device_not_support')]]);
   });
 });
 
@@ -92,7 +92,7 @@ describe('updating a listed 4-key pad', () => {
     const w = world({ connect_device: true }, [false]);
     await update_listed_pad(entry('Brinvex', '0.0.1'), w.ui);
     expect(w.bridge.commands()).toEqual(['connect_device']);
-    expect(statuses(w)).toEqual([['default', translate('device_disconnected')]]);
+    expect(statuses(w)).toEqual([['default', t('device_disconnected')]]);
   });
 
   it('Yes erases, waits a second, opens the boot loader and enters upload mode', async () => {
@@ -130,20 +130,20 @@ describe('the header\'s firmware update', () => {
     const w = world({ connect_iap: fail('device_not_found'), connect_4k: false, connect_3k: true, get_device_info_3k: { name: 'Brinvex SE v2', version: '0.1.1' } });
     await update_from_header(w.ui);
     expect(w.bridge.commands()).toEqual(['connect_iap', 'connect_4k', 'connect_3k', 'get_device_info_3k']);
-    expect(statuses(w).at(-1)).toEqual(['error', translate('device_not_support')]);
+    expect(statuses(w).at(-1)).toEqual(['error', t('device_not_support')]);
   });
 
   it('nothing attached: device not found', async () => {
     const w = world({ connect_iap: fail('device_not_found'), connect_4k: false, connect_3k: false, connect_kb: false, connect_21se: false });
     await update_from_header(w.ui);
-    expect(statuses(w).at(-1)).toEqual(['error', translate('connection_broke', { e: translate('device_not_found') })]);
+    expect(statuses(w).at(-1)).toEqual(['error', t('connection_broke', { e: t('device_not_found') })]);
     expect(useDeviceStore().device_info).toBeUndefined();
   });
 
   it('a 4-key pad is offered the erase', async () => {
     const w = world({ connect_iap: fail('device_not_found'), connect_4k: true, get_device_info_4k: { name: 'Brinvex', version: '0.1.1' } }, [false]);
     await update_from_header(w.ui);
-    expect(w.questions.map((q) => q.content)).toEqual([translate('device_update_warn')]);
-    expect(statuses(w).at(-1)).toEqual(['default', translate('device_disconnected')]);
+    expect(w.questions.map((q) => q.content)).toEqual([t('device_update_warn')]);
+    expect(statuses(w).at(-1)).toEqual(['default', t('device_disconnected')]);
   });
 });
