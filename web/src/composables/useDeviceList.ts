@@ -4,8 +4,8 @@ import type { DeviceInfoSerdi } from '../client/types';
 import { event_bus } from '../event_bus';
 import { is_boot_loader, is_supported } from '../flows/connection';
 import { continue_upgrade, update_listed_pad } from '../flows/firmware_update';
+import { warning_question } from '../flows/ui';
 import { useMainStore } from '../stores/main';
-import { t } from '../i18n';
 import { useUi } from './useUi';
 
 /** Which buttons a row has. */
@@ -32,12 +32,7 @@ export function useDeviceList() {
   const rows = computed(() => main.device_list.map((entry) => row_of(entry, main.firmware_versions)));
 
   async function ask_developer_mode(entry: DeviceInfoSerdi): Promise<void> {
-    const confirmed = await ui.ask({
-      title: t('warning'),
-      content: t('developer_warning'),
-      yes: t('confirm'),
-      no: t('unconfirm'),
-    });
+    const confirmed = await ui.ask(warning_question('developer_warning', 'confirm', 'unconfirm'));
     if (!confirmed) return;
     main.developer_mode = true;
     event_bus.emit('connect', entry);

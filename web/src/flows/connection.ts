@@ -13,7 +13,7 @@ import { useMainStore } from '../stores/main';
 import { t } from '../i18n';
 import { show_busy, show_device_not_found, show_status } from './status';
 import { without_waiting } from './timing';
-import type { Ui } from './ui';
+import { warning_question, type Ui } from './ui';
 
 export const NORMAL_SIZE = { width: 800, height: 600 } as const;
 export const KEYBOARD_SIZE = { width: 1200, height: 750 } as const;
@@ -102,14 +102,8 @@ function offer_calibration(ui: Ui): void {
     ui.warn(t('device_cali_suggest'));
     return;
   }
-  const question = {
-    title: t('warning'),
-    content: t('device_cali_warn'),
-    yes: t('yes'),
-    no: t('no'),
-  };
   without_waiting(
-    ui.ask(question).then((yes) => {
+    ui.ask(warning_question('device_cali_warn')).then((yes) => {
       if (yes) event_bus.emit('calibration-key');
     }),
     'the calibration question',

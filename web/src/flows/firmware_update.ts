@@ -6,10 +6,9 @@ import { event_bus } from '../event_bus';
 import { osType } from '../platform';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
-import { t } from '../i18n';
 import { show_busy, show_device_not_found, show_status } from './status';
 import { delay, without_waiting } from './timing';
-import type { Ui } from './ui';
+import { warning_question, type Ui } from './ui';
 
 const PAD = 'Brinvex';
 const KEYBOARD = 'Tamsel';
@@ -25,13 +24,7 @@ function enter_upload_mode(): void {
 
 /** Asks before erasing the connected 4-key pad; on yes erases it and opens its boot loader. */
 async function offer_erase(ui: Ui): Promise<void> {
-  const yes = await ui.ask({
-    title: t('warning'),
-    content: t('device_update_warn'),
-    yes: t('yes'),
-    no: t('no'),
-  });
-  if (!yes) {
+  if (!(await ui.ask(warning_question('device_update_warn')))) {
     show_status('default', 'device_disconnected');
     return;
   }
@@ -41,22 +34,30 @@ async function offer_erase(ui: Ui): Promise<void> {
   enter_upload_mode();
 }
 
-/** The list's "Firmware Update" on a 4-key pad whose firmware is not supported. */
-export async function update_listed_pad(entry: DeviceInfoSerdi, ui: Ui): Promise<void> {
-  if (entry.device_name !== PAD) {
-    show_status('error', 'device_not_support');
-    return;
-  }
+/**
+ * Opens a listed entry with the header busy, then goes on with `opened`; a device that cannot be
+ * opened shows "Device not found" as the reason, a failed command breaks the connection.
+ */
+async function open_listed(entry: DeviceInfoSerdi, opened: () => Promise<void>): Promise<void> {
   show_busy('connecting');
   try {
     if (!(await connect_device(entry))) {
       show_device_not_found();
       return;
     }
-    await offer_erase(ui);
+    await opened();
   } catch (e) {
     event_bus.emit('connection-broke', e);
   }
+}
+
+/** The list's "Firmware Update" on a 4-key pad whose firmware is not supported. */
+export async function update_listed_pad(entry: DeviceInfoSerdi, ui: Ui): Promise<void> {
+  if (entry.device_name !== PAD) {
+    show_status('error', 'device_not_support');
+    return;
+  }
+  await open_listed(entry, () => offer_erase(ui));
 }
 
 /** The list's "Continue upgrade" on a boot loader waiting for firmware. */
@@ -70,17 +71,10 @@ export async function continue_upgrade(entry: DeviceInfoSerdi): Promise<void> {
     show_status('error', 'device_not_support');
     return;
   }
-  show_busy('connecting');
-  try {
-    if (!(await connect_device(entry))) {
-      show_device_not_found();
-      return;
-    }
+  await open_listed(entry, async () => {
     await delay(BOOT_LOADER_SETTLE_MS);
     enter_upload_mode();
-  } catch (e) {
-    event_bus.emit('connection-broke', e);
-  }
+  });
 }
 
 /** The header's "Firmware Update" in developer mode with nothing connected. */

@@ -1,5 +1,6 @@
 // What the flows ask of the screen beyond the header: a question and a passing notice. The
 // components provide it from the UI kit (composables/useUi.ts); tests provide their own.
+import { t } from '../i18n';
 
 export interface Question {
   title: string;
@@ -13,4 +14,9 @@ export interface Ui {
   ask(question: Question): Promise<boolean>;
   /** A warning toast. */
   warn(text: string): void;
+}
+
+/** A question titled "Warning" with the text of `content`, answered with the texts of `yes` and `no`. */
+export function warning_question(content: string, yes = 'yes', no = 'no'): Question {
+  return { title: t('warning'), content: t(content), yes: t(yes), no: t(no) };
 }

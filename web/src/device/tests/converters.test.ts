@@ -1,6 +1,6 @@
 import { createPinia, setActivePinia } from 'pinia';
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { DeviceKb, Key21se, Key3k, Key4k, Light3k } from '../../client/types';
+import type { DeviceKb, Key21se, Key3k, Key4k, Light3k, Light4k } from '../../client/types';
 import { useDeviceStore } from '../../stores/device';
 import { OnOff } from '../on_off';
 import { device_kb, key_21se, key_3k, key_4k, light_3k, light_4k } from './fixtures';
@@ -49,49 +49,48 @@ describe('key lists: six codes on the device, only the set ones in the interface
   });
 });
 
+type Store = ReturnType<typeof useDeviceStore>;
+
+/** Each family's read (device units in), and its write (device units out) of key and lighting parts. */
+const FAMILY_CONVERTERS = {
+  '4k': {
+    read: (s: Store) => (s.extract_key_config_v2(key_4k()), s.extract_light_config_v2(light_4k())),
+    write: (s: Store) => ({ key: s.store_key_config_v2(), light: s.store_light_config_v2() }),
+    reread: (s: Store, sent: { key: Key4k; light: Light4k }) => (s.extract_key_config_v2(sent.key), s.extract_light_config_v2(sent.light)),
+  },
+  '3k': {
+    read: (s: Store) => (s.extract_key_config_v2se(key_3k()), s.extract_light_config_v2se(light_3k())),
+    write: (s: Store) => ({ key: s.store_key_config_v2se(), light: s.store_light_config_v2se() }),
+    reread: (s: Store, sent: { key: Key3k; light: Light3k }) => (s.extract_key_config_v2se(sent.key), s.extract_light_config_v2se(sent.light)),
+  },
+  '21se': {
+    read: (s: Store) => (s.extract_key_config_v21se(key_21se()), s.extract_light_config_v21se(light_3k())),
+    write: (s: Store) => ({ key: s.store_key_config_v21se(), light: s.store_light_config_v21se() }),
+    reread: (s: Store, sent: { key: Key21se; light: Light3k }) => (s.extract_key_config_v21se(sent.key), s.extract_light_config_v21se(sent.light)),
+  },
+  kb: {
+    read: (s: Store) => s.extract_key_config_tamsel(device_kb()),
+    // one record holds both
+    write: (s: Store) => {
+      const all = s.store_key_config_tamsel();
+      return { key: all, light: all };
+    },
+    reread: (s: Store, sent: { key: DeviceKb }) => s.extract_key_config_tamsel(sent.key),
+  },
+};
+
 /** Writes `shown` as the mirror, sends it, reads the sent copy back: what the device got and what shows. */
-function round_trip(family: '4k' | '3k' | '21se' | 'kb', field: 'jitters_elimination_time' | 'max_brightness', shown: number) {
-  const setters = {
-    '4k': () => {
-      store.extract_key_config_v2(key_4k());
-      store.extract_light_config_v2(light_4k());
-      store[field] = shown;
-      const key = store.store_key_config_v2();
-      const light = store.store_light_config_v2();
-      store.extract_key_config_v2(key);
-      store.extract_light_config_v2(light);
-      return field === 'max_brightness' ? light.max_brightness : key.jitters_elimination_time;
-    },
-    '3k': () => {
-      store.extract_key_config_v2se(key_3k());
-      store.extract_light_config_v2se(light_3k());
-      store[field] = shown;
-      const key = store.store_key_config_v2se();
-      const light = store.store_light_config_v2se();
-      store.extract_key_config_v2se(key);
-      store.extract_light_config_v2se(light);
-      return field === 'max_brightness' ? light.max_brightness : key.jitters_elimination_time;
-    },
-    '21se': () => {
-      store.extract_key_config_v21se(key_21se());
-      store.extract_light_config_v21se(light_3k());
-      store[field] = shown;
-      const key = store.store_key_config_v21se();
-      const light = store.store_light_config_v21se();
-      store.extract_key_config_v21se(key);
-      store.extract_light_config_v21se(light);
-      return field === 'max_brightness' ? light.max_brightness : key.jitters_elimination_time;
-    },
-    kb: () => {
-      store.extract_key_config_tamsel(device_kb());
-      store[field] = shown;
-      const sent = store.store_key_config_tamsel();
-      store.extract_key_config_tamsel(sent);
-      return sent[field];
-    },
+function round_trip(family: keyof typeof FAMILY_CONVERTERS, field: 'jitters_elimination_time' | 'max_brightness', shown: number) {
+  const converters = FAMILY_CONVERTERS[family] as unknown as {
+    read(s: Store): void;
+    write(s: Store): { key: Record<string, number>; light: Record<string, number> };
+    reread(s: Store, sent: unknown): void;
   };
-  const sent = setters[family]();
-  return { sent, shown_after: store[field] };
+  converters.read(store);
+  store[field] = shown;
+  const sent = converters.write(store);
+  converters.reread(store, sent);
+  return { sent: (field === 'max_brightness' ? sent.light : sent.key)[field], shown_after: store[field] };
 }
 
 describe('debounce time: milliseconds in the interface', () => {
