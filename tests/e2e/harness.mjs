@@ -150,7 +150,8 @@ function installFakeBrowser(dataHome, configHome, log) {
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
  * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
- * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
+ * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given;
+ * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
 export async function launch(options = {}) {
   const program = options.binary ?? binary;
@@ -163,7 +164,7 @@ export async function launch(options = {}) {
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
+    env: { ...process.env, ...options.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   // The program's standard error carries the page's console (under --automation) and the driver's own
