@@ -325,8 +325,12 @@ export async function launchOwned(options = {}) {
       stderr: () => err,
       exited,
       takePageErrors,
-      // A program that has ended has nothing more to say.
-      assertNoPageErrors: async () => (alive() ? assertNoPageErrors() : undefined),
+      // Of a program that has ended, what it printed is all there is.
+      async assertNoPageErrors() {
+        if (alive()) return assertNoPageErrors();
+        const errors = pageErrors.take();
+        if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+      },
       async close() {
         liveApps.delete(app);
         try {
