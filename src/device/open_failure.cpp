@@ -22,13 +22,13 @@ std::optional<std::string> permission_problem(const std::string& path, unsigned 
                        vendor_id, product_id, path);
 }
 
-void report_open_failure(const hid_device_info& info) {
-    if (info.path == nullptr || info.vendor_id != kOurVendorId) {
+void report_open_failure(const std::string& path, unsigned short vendor_id, unsigned short product_id) {
+    if (path.empty() || vendor_id != kOurVendorId) {
         return;
     }
     // The library keeps no reason; asking the file system gives it.
-    const int error_number = ::access(info.path, R_OK | W_OK) == 0 ? 0 : errno;
-    const auto text = permission_problem(info.path, info.vendor_id, info.product_id, error_number);
+    const int error_number = ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+    const auto text = permission_problem(path, vendor_id, product_id, error_number);
     if (!text) {
         return;
     }
@@ -36,7 +36,7 @@ void report_open_failure(const hid_device_info& info) {
     static std::set<std::string> reported;
     {
         const std::lock_guard lock(mutex);
-        if (!reported.insert(info.path).second) {
+        if (!reported.insert(path).second) {
             return;
         }
     }

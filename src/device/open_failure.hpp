@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include <hidapi/hidapi.h>
-
 namespace brinvex_configurator::device {
 
 inline constexpr unsigned short kOurVendorId = 0x5D3E;
@@ -17,8 +15,8 @@ inline constexpr unsigned short kOurVendorId = 0x5D3E;
 [[nodiscard]] std::optional<std::string> permission_problem(const std::string& path, unsigned short vendor_id,
                                                             unsigned short product_id, int error_number);
 
-// Call when opening the listed device `info` failed: logs the reason at warn level, once per device
-// path and run, when it is a missing access right.
-void report_open_failure(const hid_device_info& info);
+// Call when opening the listed device at `path` failed: logs the reason at warn level, once per
+// device path and run, when it is a missing access right.
+void report_open_failure(const std::string& path, unsigned short vendor_id, unsigned short product_id);
 
 }  // namespace brinvex_configurator::device
