@@ -16,7 +16,8 @@ export function simulator() {
   return {
     env: (devices) => ({ HIDSIM_DEVICES: devices, HIDSIM_CONTROL: socket }),
     ctl,
-    attach: (setups) => ctl('attach', setups),
+    /** Plugs devices in; answers their ids, such as "kb-1". */
+    attach: (setups) => ctl('attach', setups).split('\n').filter(Boolean).map((line) => line.split(' ')[0]),
     detach: (target) => ctl('detach', target),
     /** Status flags, calibration, and the records in use and saved. */
     state: (target) => JSON.parse(ctl('state', target)),

@@ -44,7 +44,7 @@ describe('connecting each family', () => {
   for (const family of FAMILIES) {
     it(`${family.name}: the defaults are written to a device that has none, and unplugging drops it`, async () => {
       const { driver } = app;
-      const id = sim.attach(`${family.tag}+fresh`);
+      const [id] = sim.attach(`${family.tag}+fresh`);
       const before = sim.state(id);
       assert.equal(before.status.key, false);
       await waitForDeviceNames(driver, [family.name]);
@@ -89,7 +89,7 @@ describe('connecting each family', () => {
 
   it('a device with a stored configuration is read, not written', async () => {
     const { driver } = app;
-    const id = sim.attach('3k');
+    const [id] = sim.attach('3k');
     const before = sim.state(id);
     await waitForDeviceNames(driver, ['Brinvex SE v2']);
     await clickRowButton(driver, 'Brinvex SE v2', 'connect');
@@ -105,8 +105,8 @@ describe('connecting each family', () => {
     const { driver } = app;
     // The silent v3 pad makes each list reload take a second, so that the row stays while the pad
     // restarts with another firmware under the same path.
-    const v3 = sim.attach('v3');
-    const pad = sim.attach('4k');
+    const [v3] = sim.attach('v3');
+    const [pad] = sim.attach('4k');
     await waitForDeviceNames(driver, ['Brinvex', 'BrinvexV3']);
     sim.ctl('fault', v3, 'silent');
     sim.detach(pad);
