@@ -2,6 +2,7 @@
 // What the core supplies to command bodies, by the type of the body's parameter: the calling window,
 // the application's services and the shared objects registered at start.
 
+#include <tuple>
 #include <type_traits>
 
 #include "src/main/registered.hpp"
@@ -24,35 +25,14 @@ template <class T>
 inline constexpr bool locks_v = is_one_of<std::remove_const_t<T>, cmd::HidContext, cmd::Slot4k, cmd::Slot3k,
                                           cmd::Slot21se, cmd::SlotKb, cmd::SlotV3, cmd::IapSlot>;
 
-template <class>
-inline constexpr bool always_false = false;
-
-// The registered object of type T.
+// The registered object of type T: each type is registered once.
 template <class T>
 T& shared(Services& services) {
-    using U = std::remove_const_t<T>;
-    cmd::SharedState& devices = services.registered.devices;
-    if constexpr (std::is_same_v<U, cmd::HidContext>) {
-        return devices.hid;
-    } else if constexpr (std::is_same_v<U, cmd::Slot4k>) {
-        return devices.slot4k;
-    } else if constexpr (std::is_same_v<U, cmd::Slot3k>) {
-        return devices.slot3k;
-    } else if constexpr (std::is_same_v<U, cmd::Slot21se>) {
-        return devices.slot21se;
-    } else if constexpr (std::is_same_v<U, cmd::SlotKb>) {
-        return devices.slot_kb;
-    } else if constexpr (std::is_same_v<U, cmd::SlotV3>) {
-        return devices.slot_v3;
-    } else if constexpr (std::is_same_v<U, cmd::IapSlot>) {
-        return devices.slot_iap;
-    } else if constexpr (std::is_same_v<U, HttpClient>) {
-        return services.registered.client;
-    } else if constexpr (std::is_same_v<U, UpdateSettings>) {
-        return services.registered.update;
-    } else {
-        static_assert(always_false<T>, "no shared object of this type is registered");
-    }
+    Registered& r = services.registered;
+    cmd::SharedState& d = r.devices;
+    auto registered = std::tie(d.hid, d.slot4k, d.slot3k, d.slot21se, d.slot_kb, d.slot_v3, d.slot_iap, r.client,
+                               r.update);
+    return std::get<std::remove_const_t<T>&>(registered);
 }
 
 template <class T>
