@@ -15,12 +15,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "brinvex/src/json/json.hpp"
@@ -57,7 +59,9 @@ struct Command {
 };
 
 // The reader text for an argument of a request whose body is not an object of named arguments.
-std::string bytes_payload_text(std::string_view command, std::string_view key);
+inline std::string bytes_payload_text(std::string_view command, std::string_view key) {
+    return fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload", command, key);
+}
 
 namespace detail {
 

@@ -1,15 +1,9 @@
 #include "src/main/dispatcher.hpp"
 
-#include <fmt/format.h>
-
 #include "src/main/command_table.hpp"
 #include "src/main/fatal_error.hpp"
 
 namespace brinvex_configurator::main {
-
-std::string bytes_payload_text(std::string_view command, std::string_view key) {
-    return fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload", command, key);
-}
 
 Dispatcher::Dispatcher(Services services, std::span<const Command> table) : services_(services) {
     for (const Command& command : table) {
@@ -29,14 +23,11 @@ const Command* Dispatcher::find(std::string_view name) const {
 
 bool Dispatcher::invoke_in_place(platform::Request& request) {
     const Command* command = find(request.command);
+    // A synchronous body given shared state may wait for it: it runs on the delivering thread.
     if (command == nullptr || (command->run == Run::sync && !command->in_place)) {
         return false;
     }
-    if (command->run == Run::async) {
-        start_task(*command, request);
-    } else {
-        execute(*command, request);
-    }
+    take(*command, request);
     return true;
 }
 
@@ -49,12 +40,16 @@ bool invoke_handler(Dispatcher& dispatcher, platform::Request& request) {
     if (command == nullptr) {
         return false;
     }
-    if (command->run == Run::async) {
-        dispatcher.start_task(*command, request);
-    } else {
-        dispatcher.execute(*command, request);
-    }
+    dispatcher.take(*command, request);
     return true;
+}
+
+void Dispatcher::take(const Command& command, platform::Request& request) {
+    if (command.run == Run::async) {
+        start_task(command, request);
+    } else {
+        execute(command, request);
+    }
 }
 
 void Dispatcher::execute(const Command& command, platform::Request& request) {

@@ -33,9 +33,9 @@ public:
 private:
     friend bool invoke_handler(Dispatcher& dispatcher, platform::Request& request);
 
-// The program's command handler: the dispatcher over the whole command table.
-std::unique_ptr<platform::CommandHandler> make_command_handler(platform::AppHandle& app, Registered& registered);
     [[nodiscard]] const Command* find(std::string_view name) const;
+    // Runs a synchronous command here, or starts the task of an asynchronous one.
+    void take(const Command& command, platform::Request& request);
     void start_task(const Command& command, platform::Request& request);
     void execute(const Command& command, platform::Request& request);
     platform::TaskPool::Lane* lane(const void* key);
