@@ -9,8 +9,8 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { launch, repoRoot, waitFor } from '../harness.mjs';
 
-const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
-const CALLS = Number(process.env.BENCH_CALLS ?? 2000);
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 15);
+const CALLS = Number(process.env.BENCH_CALLS ?? 1000);
 const IN_FLIGHT = 8;
 const buildDir = process.env.BENCH_BUILD_DIR ?? path.join(repoRoot, 'build', 'test');
 const benchApp = path.join(buildDir, 'src', 'brinvex-configurator-bench');
@@ -50,11 +50,11 @@ try {
        if (JSON.stringify(check) !== JSON.stringify(await viaBare())) throw new Error('the two answers differ');
        await sequential(viaBare); await sequential(viaBridge); // warm up
        const out = { bareSeq: [], bridgeSeq: [], bareConc: [], bridgeConc: [] };
+       // Each round measures both, in turns, so that neither always runs after the other's garbage.
        for (let r = 0; r < rounds; ++r) {
-         out.bareSeq.push(await sequential(viaBare));
-         out.bridgeSeq.push(await sequential(viaBridge));
-         out.bareConc.push(await concurrent(viaBare));
-         out.bridgeConc.push(await concurrent(viaBridge));
+         const order = r % 2 === 0 ? [['bare', viaBare], ['bridge', viaBridge]] : [['bridge', viaBridge], ['bare', viaBare]];
+         for (const [name, call] of order) out[name + 'Seq'].push(await sequential(call));
+         for (const [name, call] of order) out[name + 'Conc'].push(await concurrent(call));
        }
        return out;
      })().then(done, (e) => done({ error: String(e) }));`,

@@ -1,6 +1,6 @@
 // The program with its real dispatcher, plus a bare script-message handler "bare" on the same web
 // view that answers a constant text in place: the baseline of the IPC benchmark
-// (tests/e2e/bench/dispatch.mjs). Not shipped.
+// (tests/e2e/bench/dispatch.mjs). It shows a page that runs nothing. Not shipped.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -34,8 +34,13 @@ void add_bare_handler(brinvex_configurator::platform::Window& window) {
 int main(int argc, char** argv) {
     using namespace brinvex_configurator;
     main::Registered registered;
-    return main::run_program(argc, argv, [&registered](platform::AppHandle& app) {
-        add_bare_handler(app.window);
-        return main::make_command_handler(app, registered);
-    });
+    return main::run_program(
+        argc, argv,
+        [&registered](platform::AppHandle& app) {
+            add_bare_handler(app.window);
+            return main::make_command_handler(app, registered);
+        },
+        // A page of the program's own origin that runs nothing (it is not found), so that the
+        // interface's own work does not run beside the measurement.
+        [](platform::AppContext& context) { context.window.page = "bench-page.html"; });
 }
