@@ -94,14 +94,29 @@ TEST(TaskPool, ABlockedLaneHoldsOneThreadAndNeverTheOthers) {
 }
 
 TEST(TaskPool, IdleThreadsAreReusedAndEndAfterAWhile) {
-    TaskPool pool(50ms);
-    for (int round = 0; round < 20; ++round) {
-        std::promise<void> done;
-        pool.post([&done] { done.set_value(); });
-        done.get_future().wait();
-    }
-    EXPECT_LE(pool.thread_count(), 2U);
-    for (int i = 0; i < 200 && pool.thread_count() > 0; ++i) {
+    TaskPool pool(std::chrono::milliseconds(1000));
+    auto hold_three = [&pool] {
+        auto gate = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < 3; ++i) {
+            pool.post([gate, started] {
+                ++*started;
+                gate->wait();
+            });
+        }
+        while (*started < 3) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return gate;
+    };
+    hold_three()->open();
+    // Once the three have gone back to waiting for work, three more tasks take them.
+    std::this_thread::sleep_for(200ms);
+    const auto gate = hold_three();
+    EXPECT_EQ(pool.thread_count(), 3U);
+    gate->open();
+    // Idle for longer than their life, the threads end.
+    for (int i = 0; i < 600 && pool.thread_count() > 0; ++i) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(pool.thread_count(), 0U);
