@@ -36,29 +36,31 @@ export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(re
 // "CONSOLE ERROR ...", "<source>:<line>:<col>: CONSOLE JS ERROR ...".
 const PAGE_ERROR = /CONSOLE (JS )?ERROR /;
 
-/** The page errors of one program run, read from its standard output. */
+const MARK = 'e2e-console-mark-';
+
+/** The page errors of one program run, read from its standard error. */
 class PageErrors {
   constructor() {
-    this.lines = [];
     this.errors = [];
     this.partial = '';
+    this.marks = new Set();
     this.waiters = [];
   }
 
   feed(chunk) {
-    const text = this.partial + chunk;
-    const lines = text.split('\n');
+    const lines = (this.partial + chunk).split('\n');
     this.partial = lines.pop();
     for (const line of lines) {
-      this.lines.push(line);
       if (PAGE_ERROR.test(line)) this.errors.push(line);
-      this.waiters = this.waiters.filter((w) => !(line.includes(w.marker) && (w.resolve(), true)));
+      const at = line.indexOf(MARK);
+      if (at >= 0) this.marks.add(line.slice(at).trim());
     }
+    this.waiters = this.waiters.filter((w) => !(this.marks.has(w.marker) && (w.resolve(), true)));
   }
 
   /** Resolves once `marker` has been printed: everything the page printed before it is then read. */
   seen(marker) {
-    if (this.lines.some((l) => l.includes(marker))) return Promise.resolve();
+    if (this.marks.has(marker)) return Promise.resolve();
     return new Promise((resolve) => this.waiters.push({ marker, resolve }));
   }
 
@@ -150,7 +152,8 @@ function installFakeBrowser(dataHome, configHome, log) {
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
  * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
- * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
+ * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given;
+ * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
 export async function launch(options = {}) {
   const program = options.binary ?? binary;
@@ -163,7 +166,7 @@ export async function launch(options = {}) {
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
+    env: { ...process.env, ...options.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   // The program's standard error carries the page's console (under --automation) and the driver's own
@@ -194,7 +197,7 @@ export async function launch(options = {}) {
     await driver.manage().setTimeouts({ script: 10000 });
     // Waits until the page's console has caught up, then answers and forgets its errors so far.
     const takePageErrors = async () => {
-      const marker = `e2e-console-mark-${process.pid}-${++markerCount}`;
+      const marker = `${MARK}${process.pid}-${++markerCount}`;
       try {
         await driver.executeScript(`console.log(${JSON.stringify(marker)});`);
         await withTimeout(pageErrors.seen(marker), 5000, 'reading the page console');

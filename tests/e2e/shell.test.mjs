@@ -121,7 +121,7 @@ describe('the window with its page', () => {
       console.warn('a warning is no error');
       setTimeout(() => { throw new Error('thrown on purpose'); });
       Promise.reject(new Error('rejected on purpose'));`);
-    await waitFor(app.driver, 'return new Promise((r) => setTimeout(() => r(true), 50));');
+    await new Promise((r) => setTimeout(r, 50));
     const errors = await app.takePageErrors();
     assert.equal(errors.length, 3, errors.join('\n'));
     assert.match(errors[0], /CONSOLE ERROR an error on purpose/);

@@ -9,6 +9,10 @@ export function useConnection(): void {
   useBus({
     'refresh-device-list': () => void reload_device_list(),
     connect: (entry) => void connect(entry, ui),
-    'connection-broke': (e) => connection_broke(e),
+    'connection-broke': (e) => {
+      // What a toast said of the device no longer holds.
+      ui.clear_notices();
+      connection_broke(e);
+    },
   });
 }

@@ -1,5 +1,5 @@
 // The header: its status line follows the bus, and its buttons depend on the mode and the device.
-import { computed, onUnmounted, ref } from 'vue';
+import { computed, onUnmounted, ref, watch } from 'vue';
 import { event_bus } from '../event_bus';
 import {
   choose_language,
@@ -63,6 +63,13 @@ export function useHeader() {
     clearTimeout(notice_timer);
     notice_timer = setTimeout(() => (calibration_notice.value = false), CALIBRATION_NOTICE_MS);
   }
+  // The notice asks the user to press the device's keys: it goes when the device does.
+  watch(
+    () => device.connected,
+    (connected) => {
+      if (!connected) calibration_notice.value = false;
+    },
+  );
   onUnmounted(() => clearTimeout(notice_timer));
 
   return {

@@ -25,5 +25,8 @@ export function useUi(): Ui {
     warn(text: string): void {
       message.warning(text);
     },
+    clear_notices(): void {
+      message.destroyAll();
+    },
   };
 }

@@ -1,6 +1,13 @@
 // What the header's buttons do. Each reports its outcome in the status line; a failed command
 // breaks the connection.
-import { clear_config_21se, clear_config_3k, erase_firmware_4k, erase_firmware_kb, reset_device_21se, reset_device_3k } from '../client/commands';
+import {
+  clear_config_21se,
+  clear_config_3k,
+  erase_firmware_4k,
+  erase_firmware_kb,
+  reset_device_21se,
+  reset_device_3k,
+} from '../client/commands';
 import { error_text } from '../client/error_text';
 import type { Family } from '../device/families';
 import { event_bus } from '../event_bus';

@@ -14,6 +14,8 @@ export interface Ui {
   ask(question: Question): Promise<boolean>;
   /** A warning toast. */
   warn(text: string): void;
+  /** Takes every toast off the screen. */
+  clear_notices(): void;
 }
 
 /** A question titled "Warning" with the text of `content`, answered with the texts of `yes` and `no`. */

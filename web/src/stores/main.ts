@@ -11,7 +11,6 @@ export type StatusKind = 'default' | 'success' | 'warning' | 'error';
 export const SETTINGS_FILE = '.settings.dat';
 export const PRESETS_FILE = '.device.presets.dat';
 
-/** Opens a store file on first use; a failed open is tried again on the next use. */
 /** Runs `first`, then `second` even when `first` failed; fails with the first failure. */
 async function both(first: () => Promise<void>, second: () => Promise<void>): Promise<void> {
   let failure: { e: unknown } | undefined;
@@ -28,6 +27,7 @@ async function both(first: () => Promise<void>, second: () => Promise<void>): Pr
   if (failure) throw failure.e;
 }
 
+/** Opens a store file on first use; a failed open is tried again on the next use. */
 function lazy_store(name: string): () => Promise<Store> {
   let opened: Promise<Store> | undefined;
   return () => {

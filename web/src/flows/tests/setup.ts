@@ -44,6 +44,7 @@ export function world(answers: Record<string, Answer>, ui_answers: boolean[] = [
       return ui_answers.shift() ?? false;
     },
     warn: (text) => warnings.push(text),
+    clear_notices: () => warnings.splice(0),
   };
   return { bridge, events, questions, warnings, ui };
 }
