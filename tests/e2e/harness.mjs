@@ -71,6 +71,26 @@ class PageErrors {
   }
 }
 
+/** Reading the page errors of a program whose page `driver` drives. */
+function pageErrorChecks(driver, pageErrors) {
+  // Waits until the page's console has caught up, then answers and forgets its errors so far.
+  const takePageErrors = async () => {
+    const marker = `${MARK}${process.pid}-${++markerCount}`;
+    try {
+      await driver.executeScript(`console.log(${JSON.stringify(marker)});`);
+      await withTimeout(pageErrors.seen(marker), 5000, 'reading the page console');
+    } catch {
+      // the page is gone (a test closed it); what was printed is all there is
+    }
+    return pageErrors.take();
+  };
+  const assertNoPageErrors = async () => {
+    const errors = await takePageErrors();
+    if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+  };
+  return { takePageErrors, assertNoPageErrors };
+}
+
 const liveApps = new Set();
 let markerCount = 0;
 
@@ -146,6 +166,34 @@ function installFakeBrowser(dataHome, configHome, log) {
   );
 }
 
+// The program that options.binary names, and the folders and environment of one run of it: its own
+// data, configuration and runtime folders (the program lets one instance run per runtime folder).
+// remove() deletes the folders the run made.
+function prepareRun(options) {
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
+  }
+  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
+  const env = {
+    ...process.env,
+    ...options.env,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: cacheHome,
+    XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
+  };
+  const remove = () => {
+    // The web engine's processes may still be writing their caches for a moment.
+    for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
+      if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    }
+  };
+  return { program, dataHome, configHome, runtimeDir, env, remove };
+}
+
 /**
  * Starts the program under WebKitWebDriver.
  * options.binary: the program to start (default: the one with the bridge-test commands);
@@ -156,19 +204,11 @@ function installFakeBrowser(dataHome, configHome, log) {
  * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
 export async function launch(options = {}) {
-  const program = options.binary ?? binary;
-  if (!fs.existsSync(program)) {
-    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
-  }
-  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
-  const configHome = tempDir('brinvex-e2e-config-');
+  const { program, dataHome, configHome, env, remove } = prepareRun(options);
   const openedLog = path.join(configHome, 'opened.txt');
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, ...options.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   // The program's standard error carries the page's console (under --automation) and the driver's own
   // complaints.
   const pageErrors = new PageErrors();
@@ -195,17 +235,7 @@ export async function launch(options = {}) {
       'starting the program session',
     );
     await driver.manage().setTimeouts({ script: 10000 });
-    // Waits until the page's console has caught up, then answers and forgets its errors so far.
-    const takePageErrors = async () => {
-      const marker = `${MARK}${process.pid}-${++markerCount}`;
-      try {
-        await driver.executeScript(`console.log(${JSON.stringify(marker)});`);
-        await withTimeout(pageErrors.seen(marker), 5000, 'reading the page console');
-      } catch {
-        // the page is gone (a test closed it); what was printed is all there is
-      }
-      return pageErrors.take();
-    };
+    const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
     const app = {
       driver,
       dataHome,
@@ -213,10 +243,7 @@ export async function launch(options = {}) {
         return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
       },
       takePageErrors,
-      async assertNoPageErrors() {
-        const errors = await takePageErrors();
-        if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
-      },
+      assertNoPageErrors,
       async close() {
         liveApps.delete(app);
         try {
@@ -226,10 +253,7 @@ export async function launch(options = {}) {
             await withTimeout(driver.quit(), 5000, 'closing the program');
           } finally {
             stopDriver();
-            // The web engine's processes may still be writing their caches for a moment.
-            for (const dir of [configHome, options.dataHome ? null : dataHome]) {
-              if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-            }
+            remove();
           }
         }
       },
@@ -239,6 +263,96 @@ export async function launch(options = {}) {
   } catch (e) {
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
+    throw e;
+  }
+}
+
+/**
+ * Starts the program itself and attaches WebKitWebDriver to it, so that the test sees its standard
+ * output, standard error and exit status, and the program's own end (the driver's quit ends a
+ * launched program at once, so no shutdown of its own would run). Options as for launch, plus
+ * options.runtimeDir (XDG_RUNTIME_DIR, default a new temporary folder).
+ * Returns { driver, child, runtimeDir, stdout(), stderr(), exited, close() }; `exited` resolves to
+ * { code, signal } when the program has ended.
+ */
+export async function launchOwned(options = {}) {
+  const run = prepareRun(options);
+  const { program, runtimeDir } = run;
+  const inspectorPort = await freePort();
+  const env = { ...run.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` };
+  const child = spawn(program, ['--automation', ...(options.args ?? [])], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  const pageErrors = new PageErrors();
+  child.stdout.on('data', (d) => {
+    out += d;
+  });
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (d) => {
+    err += d;
+    pageErrors.feed(d);
+  });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const driverPort = await freePort();
+  let driverProcess;
+  const stop = () => {
+    if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+  };
+  try {
+    await waitForPort(inspectorPort, Date.now() + 10000);
+    driverProcess = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
+      env,
+      stdio: ['ignore', 'ignore', 'ignore'],
+    });
+    await waitForPort(driverPort, Date.now() + 5000);
+    const driver = await withTimeout(
+      new Builder()
+        .usingServer(`http://127.0.0.1:${driverPort}`)
+        .withCapabilities({ browserName: APP_NAME, 'webkitgtk:browserOptions': {} })
+        .build(),
+      options.sessionTimeoutMs ?? 15000,
+      'attaching to the program',
+    );
+    await driver.manage().setTimeouts({ script: 10000 });
+    const alive = () => child.exitCode === null && child.signalCode === null;
+    const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
+    const app = {
+      driver,
+      child,
+      runtimeDir,
+      stdout: () => out,
+      stderr: () => err,
+      exited,
+      takePageErrors,
+      // Of a program that has ended, what it printed is all there is.
+      async assertNoPageErrors() {
+        if (alive()) return assertNoPageErrors();
+        const errors = pageErrors.take();
+        if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+      },
+      async close() {
+        liveApps.delete(app);
+        try {
+          await app.assertNoPageErrors();
+        } finally {
+          try {
+            if (alive()) {
+              await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
+            }
+          } finally {
+            stop();
+            await withTimeout(exited, 5000, 'ending the program').catch(() => {});
+            run.remove();
+          }
+        }
+      },
+    };
+    liveApps.add(app);
+    return app;
+  } catch (e) {
+    stop();
+    e.message += err ? `\nThe program said: ${err}` : '';
     throw e;
   }
 }
