@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libhidapi-dev nlohmann-json3-dev libtomlplusplus-dev libexpected-dev
-  libspdlog-dev libfmt-dev libcurl4-openssl-dev libbrotli-dev brotli
+  libspdlog-dev libfmt-dev libcurl4-openssl-dev ca-certificates libbrotli-dev brotli
   libboost-dev uuid-dev libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   clang libclang-rt-14-dev

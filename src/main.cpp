@@ -1,8 +1,7 @@
-#include <cstring>
 #include <memory>
 
-#include "src/app_context/app_context.hpp"
-#include "src/platform/gtk/shell.hpp"
+#include "brinvex/src/log.hpp"
+#include "src/main/program.hpp"
 
 namespace {
 
@@ -17,13 +16,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::gtk::WebViewOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--automation") == 0) {
-            options.automation = true;
-        }
-    }
-    const platform::AppContext context = build_app_context_on_thread();
-    return platform::gtk::run_shell(argc, argv, context, options,
-                                    [](platform::AppHandle&) { return std::make_unique<NoCommands>(); });
+    return brinvex_configurator::main::run_program(argc, argv, [](platform::AppHandle&) {
+#ifdef BRINVEX_SIMULATED_DEVICES
+        brinvex::logger("brinvex_configurator")
+            ->warn("this is the demonstration build: it runs on simulated devices, not on attached ones "
+                   "(HIDSIM_DEVICES chooses them; tools/hidsim/README.md)");
+#endif
+        return std::make_unique<NoCommands>();
+    });
 }

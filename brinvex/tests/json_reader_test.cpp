@@ -98,6 +98,8 @@ TEST(JsonReader, RgbArgumentFailures) {
          "invalid type: floating point `1.8446744073709552e19`, expected u8"},
         {R"({"red":"1","green":0,"blue":0})", "invalid type: string \"1\", expected u8"},
         {R"({"red":"a\"b\\c\n","green":0,"blue":0})", R"(invalid type: string "a\"b\\c\n", expected u8)"},
+        {R"({"red":"\u0001\u0085\u200b\ufeffé中","green":0,"blue":0})",
+         R"(invalid type: string "\u{1}\u{85}\u{200b}\u{feff}é中", expected u8)"},
         {R"({"red":true,"green":0,"blue":0})", "invalid type: boolean `true`, expected u8"},
         {R"({"red":null,"green":0,"blue":0})", "invalid type: null, expected u8"},
         {R"({"red":[1],"green":0,"blue":0})", "invalid type: sequence, expected u8"},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -60,17 +61,22 @@ void* build_thread(void* arg) {
 
 } // namespace
 
-platform::AppContext build_app_context_on_thread() {
-    constexpr std::size_t kStack = 8 * 1024 * 1024;
+platform::AppContext build_app_context_on_thread(std::size_t stack_size) {
     Job job;
     pthread_attr_t attr;
     pthread_t thread{};
-    const bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kStack) == 0 &&
-                         pthread_create(&thread, &attr, build_thread, &job) == 0;
-    pthread_attr_destroy(&attr);
-    if (!started) {
-        std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
-        std::exit(1);
+    int error = pthread_attr_init(&attr);
+    if (error == 0) {
+        error = pthread_attr_setstacksize(&attr, stack_size);
+        if (error == 0) {
+            error = pthread_create(&thread, &attr, build_thread, &job);
+        }
+        pthread_attr_destroy(&attr);
+    }
+    if (error != 0) {
+        // Start-up cannot go on, and nothing is set up yet to show the failure but standard error.
+        std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(error));
+        std::exit(101);
     }
     pthread_setname_np(thread, "app-context");
     pthread_join(thread, nullptr);

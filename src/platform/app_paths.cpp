@@ -26,6 +26,12 @@ std::filesystem::path home_dir(const EnvLookup& env) {
     return "/tmp";
 }
 
+std::filesystem::path program_dir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
+}
+
 } // namespace
 
 AppPaths app_paths_for(const std::string& identifier, const EnvLookup& env) {
@@ -39,6 +45,7 @@ AppPaths app_paths_for(const std::string& identifier, const EnvLookup& env) {
     AppPaths paths;
     paths.data_dir = base / identifier;
     paths.log_dir = paths.data_dir / "logs";
+    paths.resource_dir = program_dir();
     return paths;
 }
 

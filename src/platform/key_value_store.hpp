@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -11,14 +12,19 @@
 
 namespace brinvex_configurator::platform {
 
+// Largest store file read; a larger one is treated as damaged.
+inline constexpr std::uintmax_t kMaxStoreFileSize = 8 * 1024 * 1024;
+
 // One store file: a JSON object of named values, kept in memory and written back on save.
-// Safe to use from several threads.
+// Safe to use from several threads; its file is read and written on the calling thread, so call it
+// off the window's thread.
 class KeyValueStore {
 public:
-    // Reads the file when it exists. A file that does not hold a JSON object is moved aside (to
+    // Reads the file when it exists. A file that does not hold a JSON object, is larger than
+    // kMaxStoreFileSize or is nested deeper than kMaxJsonDepth is moved aside (to
     // "<name>.damaged-<UTC time>") and the store starts empty, so that the next save can neither fail
-    // on it nor destroy it. A file that cannot be read at all is left alone, and saving over it is
-    // refused.
+    // on it nor destroy it. Anything but a regular file (a folder, a named pipe), or a file that
+    // cannot be read at all, is left alone, and saving over it is refused.
     explicit KeyValueStore(std::filesystem::path path);
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }

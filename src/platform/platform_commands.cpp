@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "src/platform/json_depth.hpp"
+
 namespace brinvex_configurator::platform {
 
 namespace {
@@ -96,6 +98,10 @@ void PlatformCommands::invoke(Request& request) {
         const auto value = request.args.find("value");
         if (value == request.args.end()) {
             error = ArgError{invalid_args_text(name, "value", "a value is required")};
+            return fail();
+        }
+        if (json_value_depth(*value) > kMaxJsonDepth) {
+            error = ArgError{invalid_args_text(name, "value", "the value is nested too deeply")};
             return fail();
         }
         (*store)->set(*key, *value);

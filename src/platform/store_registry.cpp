@@ -5,8 +5,8 @@
 namespace brinvex_configurator::platform {
 
 bool is_plain_file_name(const std::string& name) {
-    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; });
+    return !name.empty() && name.size() <= kMaxStoreNameLength && name != "." && name != ".." &&
+           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 
 brinvex::Result<std::shared_ptr<KeyValueStore>, std::string> StoreRegistry::open(const std::string& name) {

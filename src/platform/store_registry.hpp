@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,7 +17,8 @@ class StoreRegistry {
 public:
     explicit StoreRegistry(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
 
-    // `name` must be a plain file name inside the data folder: no folder part, not "." or "..".
+    // `name` must be a plain file name inside the data folder: no folder part (no slash or backslash),
+    // not "." or "..", at most kMaxStoreNameLength bytes.
     brinvex::Result<std::shared_ptr<KeyValueStore>, std::string> open(const std::string& name);
 
     [[nodiscard]] const std::filesystem::path& data_dir() const { return data_dir_; }
@@ -26,6 +28,11 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<KeyValueStore>> open_;
 };
+
+// The longest store name: the file system takes 255 bytes, and the temporary file of a save
+// (".<name>.XXXXXX") and the name of a damaged file kept aside ("<name>.damaged-<time>-<n>") are
+// longer than the name itself.
+inline constexpr std::size_t kMaxStoreNameLength = 200;
 
 [[nodiscard]] bool is_plain_file_name(const std::string& name);
 

@@ -92,6 +92,33 @@ function installFakeBrowser(dataHome, configHome, log) {
   );
 }
 
+// The program that options.binary names, and the folders and environment of one run of it: its own
+// data, configuration and runtime folders (the program lets one instance run per runtime folder).
+// remove() deletes the folders the run made.
+function prepareRun(options) {
+  const program = options.binary ?? binary;
+  if (!fs.existsSync(program)) {
+    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
+  }
+  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
+  const configHome = tempDir('brinvex-e2e-config-');
+  const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: cacheHome,
+    XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
+  };
+  const remove = () => {
+    // The web engine's processes may still be writing their caches for a moment.
+    for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
+      if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    }
+  };
+  return { program, dataHome, configHome, runtimeDir, env, remove };
+}
+
 /**
  * Starts the program under WebKitWebDriver.
  * options.binary: the program to start (default: the one with the bridge-test commands);
@@ -101,19 +128,11 @@ function installFakeBrowser(dataHome, configHome, log) {
  * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
  */
 export async function launch(options = {}) {
-  const program = options.binary ?? binary;
-  if (!fs.existsSync(program)) {
-    throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
-  }
-  const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
-  const configHome = tempDir('brinvex-e2e-config-');
+  const { program, dataHome, configHome, env, remove } = prepareRun(options);
   const openedLog = path.join(configHome, 'opened.txt');
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: cacheHome, XDG_CONFIG_HOME: configHome },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let driverErrors = '';
   driverProcess.stderr.on('data', (d) => {
     driverErrors += d;
@@ -146,16 +165,84 @@ export async function launch(options = {}) {
           await withTimeout(driver.quit(), 5000, 'closing the program');
         } finally {
           stopDriver();
-          // The web engine's processes may still be writing their caches for a moment.
-          for (const dir of [configHome, options.dataHome ? null : dataHome]) {
-            if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
-          }
+          remove();
         }
       },
     };
   } catch (e) {
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
+    throw e;
+  }
+}
+
+/**
+ * Starts the program itself and attaches WebKitWebDriver to it, so that the test sees its standard
+ * output, standard error and exit status, and the program's own end (the driver's quit ends a
+ * launched program at once, so no shutdown of its own would run). Options as for launch, plus
+ * options.runtimeDir (XDG_RUNTIME_DIR, default a new temporary folder).
+ * Returns { driver, child, runtimeDir, stdout(), stderr(), exited, close() }; `exited` resolves to
+ * { code, signal } when the program has ended.
+ */
+export async function launchOwned(options = {}) {
+  const run = prepareRun(options);
+  const { program, runtimeDir } = run;
+  const inspectorPort = await freePort();
+  const env = { ...run.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` };
+  const child = spawn(program, ['--automation', ...(options.args ?? [])], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => {
+    out += d;
+  });
+  child.stderr.on('data', (d) => {
+    err += d;
+  });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const driverPort = await freePort();
+  let driverProcess;
+  const stop = () => {
+    if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+  };
+  try {
+    await waitForPort(inspectorPort, Date.now() + 10000);
+    driverProcess = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
+      env,
+      stdio: ['ignore', 'ignore', 'ignore'],
+    });
+    await waitForPort(driverPort, Date.now() + 5000);
+    const driver = await withTimeout(
+      new Builder()
+        .usingServer(`http://127.0.0.1:${driverPort}`)
+        .withCapabilities({ browserName: APP_NAME, 'webkitgtk:browserOptions': {} })
+        .build(),
+      options.sessionTimeoutMs ?? 15000,
+      'attaching to the program',
+    );
+    await driver.manage().setTimeouts({ script: 10000 });
+    return {
+      driver,
+      child,
+      runtimeDir,
+      stdout: () => out,
+      stderr: () => err,
+      exited,
+      async close() {
+        try {
+          if (child.exitCode === null && child.signalCode === null) {
+            await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
+          }
+        } finally {
+          stop();
+          await withTimeout(exited, 5000, 'ending the program').catch(() => {});
+          run.remove();
+        }
+      },
+    };
+  } catch (e) {
+    stop();
+    e.message += err ? `\nThe program said: ${err}` : '';
     throw e;
   }
 }

@@ -1,5 +1,7 @@
 #include "brinvex/src/json/texts.hpp"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "brinvex/src/json/float_text.hpp"
@@ -14,10 +16,41 @@ std::string found_float(double value) { return fmt::format("floating point `{}`"
 
 std::string found_boolean(bool value) { return fmt::format("boolean `{}`", value); }
 
-std::string found_string(std::string_view value) {
-    std::string out = "string \"";
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
+namespace {
+
+// The code point of the UTF-8 sequence at text[i] and its length; a byte that starts no valid sequence
+// stands for itself.
+std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                                              : 0;
+    if (length <= 1 || i + length > text.size()) {
+        return {lead, 1};
+    }
+    char32_t c = lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return {lead, 1};
+        }
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    return {c, length};
+}
+
+// Characters that would change how the text reads: controls, and invisible format characters.
+bool shown_as_code(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+}  // namespace
+
+std::string debug_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, length] = decode_at(text, i);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -26,16 +59,19 @@ std::string found_string(std::string_view value) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             default:
-                if (byte < 0x20 || byte == 0x7F) {
-                    out += fmt::format("\\u{{{:x}}}", byte);
+                if (shown_as_code(c)) {
+                    out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
                 } else {
-                    out.push_back(c);
+                    out.append(text.substr(i, length));
                 }
         }
+        i += length;
     }
     out.push_back('"');
     return out;
 }
+
+std::string found_string(std::string_view value) { return "string " + debug_quoted(value); }
 
 std::string record_expectation(std::string_view type_name) { return fmt::format("struct {}", type_name); }
 

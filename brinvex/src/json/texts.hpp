@@ -16,7 +16,12 @@ std::string found_integer(std::uint64_t value);  // integer `300`
 std::string found_integer(std::int64_t value);   // integer `-1`
 std::string found_float(double value);           // floating point `1.0`
 std::string found_boolean(bool value);           // boolean `true`
-std::string found_string(std::string_view value);  // string "x" (quotes, backslashes and control characters escaped)
+std::string found_string(std::string_view value);  // string "x", the text as debug_quoted writes it
+
+// A text in double quotes with a double quote and a backslash escaped, tab, carriage return, line feed
+// and the zero character as \t, \r, \n and \0, and other control and invisible format characters as
+// \u{hex}; everything else, non-ASCII characters too, unchanged.
+std::string debug_quoted(std::string_view text);
 inline constexpr std::string_view found_null = "null";
 inline constexpr std::string_view found_sequence = "sequence";
 inline constexpr std::string_view found_map = "map";

@@ -66,6 +66,9 @@ class PadDevice {
 public:
     PadDevice(std::unique_ptr<DeviceIo> io, const PadTraits& traits, Sleeper& sleeper);
 
+    // The open device, for draining its pending input.
+    DeviceIo& io() { return link_.io(); }
+
     // Framing for the commands that read a configuration themselves: the reply comes back whatever
     // its id.
     Status send_packet(Packet packet) { return link_.send_packet(std::move(packet)); }

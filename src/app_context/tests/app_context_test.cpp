@@ -41,6 +41,12 @@ TEST(AppContext, BuildsOnItsOwnThread) {
     EXPECT_EQ(ctx.assets.entries().size(), 4U);
 }
 
+TEST(AppContextDeathTest, AThreadThatCannotStartEndsTheStartWithStatus101AndTheSystemsReason) {
+    // No system gives a thread a stack of an exabyte.
+    EXPECT_EXIT(static_cast<void>(build_app_context_on_thread(std::size_t{1} << 60)), ::testing::ExitedWithCode(101),
+                "unable to create thread with 8MiB stack: .+");
+}
+
 TEST(EmbeddedAssets, HoldExactlyTheFourFilesAndEachRoundTrips) {
     const auto ctx = build_app_context();
     ASSERT_EQ(ctx.assets.entries().size(), 4U);

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "src/platform/gtk/held_dialog.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 
 namespace brinvex_configurator::platform::gtk {
@@ -32,15 +33,13 @@ bool confirm_replacing(GtkWidget* chooser, const std::filesystem::path& chosen, 
         return true;
     }
     // Worded and laid out as the chooser's own question for the name the user typed.
-    GtkWidget* ask = gtk_message_dialog_new(
+    const HeldDialog ask(gtk_message_dialog_new(
         GTK_WINDOW(chooser), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "A file named \u201c%s\u201d already exists. Do you want to replace it?",
-        target.filename().c_str());
-    gtk_dialog_add_buttons(GTK_DIALOG(ask), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_ACCEPT);
-    const int answer = gtk_dialog_run(GTK_DIALOG(ask));
-    gtk_widget_destroy(ask);
-    return answer == GTK_RESPONSE_ACCEPT;
+        target.filename().c_str()));
+    gtk_dialog_add_buttons(GTK_DIALOG(ask.get()), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(ask.get()), GTK_RESPONSE_ACCEPT);
+    return ask.run() == GTK_RESPONSE_ACCEPT;
 }
 
 } // namespace
@@ -61,9 +60,16 @@ std::optional<std::filesystem::path> GtkFileDialogs::save_file(const std::vector
 std::optional<std::filesystem::path> GtkFileDialogs::run(bool save, const std::vector<FileFilter>& filters,
                                                          const std::string& proposed_name) {
     return call_on_main([&]() -> std::optional<std::filesystem::path> {
-        GtkWidget* dialog = gtk_file_chooser_dialog_new(
-            save ? "Save File" : "Open File", parent_(), save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-            "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            return std::nullopt; // the window has closed: cancelled
+        }
+        const HeldDialog held(gtk_file_chooser_dialog_new(
+            save ? "Save File" : "Open File", parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+            "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr));
+        GtkWidget* dialog = held.get();
+        // Closing the window closes the chooser too, as a cancel; else its loop would hold the exit.
+        gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         gtk_file_chooser_set_local_only(chooser, TRUE);
         for (const auto& filter : filters) {
@@ -81,7 +87,7 @@ std::optional<std::filesystem::path> GtkFileDialogs::run(bool save, const std::v
             }
         }
         std::optional<std::filesystem::path> result;
-        while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        while (held.run() == GTK_RESPONSE_ACCEPT) {
             // Null for a place that is not a local file: treated as a cancel.
             gchar* name = gtk_file_chooser_get_filename(chooser);
             if (name == nullptr) {
@@ -94,7 +100,6 @@ std::optional<std::filesystem::path> GtkFileDialogs::run(bool save, const std::v
                 break;
             }
         }
-        gtk_widget_destroy(dialog);
         return result;
     });
 }

@@ -8,7 +8,7 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace brinvex_configurator::platform::gtk {
 
-// File choosers as GTK dialogs over the application's window.
+// File choosers as GTK dialogs over the application's window; cancelled at once once it has closed.
 class GtkFileDialogs final : public FileDialogs {
 public:
     explicit GtkFileDialogs(std::function<GtkWindow*()> parent) : parent_(std::move(parent)) {}

@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 #include <gtk/gtk.h>
 
+#include "src/platform/gtk/held_dialog.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 
 namespace brinvex_configurator::platform::gtk {
@@ -56,17 +57,25 @@ GtkMessageDialogs::~GtkMessageDialogs() {
 
 bool GtkMessageDialogs::show_blocking(const MessageDialogContent& content) {
     return call_on_main([&] {
-        GtkWidget* dialog = make_dialog(parent_(), content);
-        const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-        gtk_widget_destroy(dialog);
-        return is_yes(response);
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            return false; // the window has closed: nobody is there to answer
+        }
+        const HeldDialog dialog(make_dialog(parent, content));
+        return is_yes(dialog.run());
     });
 }
 
 void GtkMessageDialogs::show(const MessageDialogContent& content, std::function<void(bool)> on_answer) {
     post_to_main([this, content, on_answer = std::move(on_answer)]() mutable {
-        GtkWidget* dialog = make_dialog(parent_(), content);
         auto* pending = new PendingAnswer{std::move(on_answer), &answers_};
+        GtkWindow* parent = parent_();
+        if (parent == nullptr) {
+            pending->answer(false); // the window has closed
+            delete pending;
+            return;
+        }
+        GtkWidget* dialog = make_dialog(parent, content);
         g_signal_connect_data(dialog, "response", G_CALLBACK(on_response), pending, on_dialog_gone,
                               static_cast<GConnectFlags>(0));
         gtk_widget_show(dialog);

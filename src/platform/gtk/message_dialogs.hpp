@@ -10,7 +10,8 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace brinvex_configurator::platform::gtk {
 
-// Message dialogs as GTK dialogs, modal to the application's window when it exists.
+// Message dialogs as GTK dialogs, modal to the application's window. Once the window has closed, every
+// dialog answers false at once, without showing.
 class GtkMessageDialogs final : public MessageDialogs {
 public:
     // `parent` gives the window to put the dialogs over (or null); it is asked on the main thread.

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/thread_pool.hpp>
 #include <gtk/gtk.h>
+#include <spdlog/spdlog.h>
 
 #include "src/platform/gtk/file_dialogs.hpp"
 #include "src/platform/gtk/main_thread.hpp"
@@ -18,21 +22,47 @@ namespace brinvex_configurator::platform::gtk {
 
 namespace {
 
-// Waits for the threads' work to end while the main loop keeps serving them, so that a task waiting
-// for the window's thread cannot hang the exit.
-void join_serving_main(std::initializer_list<boost::asio::thread_pool*> pools) {
-    std::atomic<bool> done{false};
-    std::thread joiner([&] {
+// How long the work still running when the window closes may take to end by itself.
+constexpr guint kShutdownGraceMs = 500;
+
+// Waits for the threads' work to end while the main loop keeps serving them (a task may be waiting
+// for the window's thread), but not longer than the grace. False when work is still running then.
+bool finish_within_grace(std::vector<boost::asio::thread_pool*> pools) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // Owns what it reads: when time is up it is left running, and the process ends under it.
+    std::thread joiner([pools = std::move(pools), done] {
         for (auto* pool : pools) {
             pool->join();
         }
-        done = true;
+        done->store(true);
         g_main_context_wakeup(nullptr);
     });
-    while (!done) {
+    bool expired = false;
+    const guint timer = g_timeout_add(kShutdownGraceMs, [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &expired);
+    while (!done->load() && !expired) {
         g_main_context_iteration(nullptr, TRUE);
     }
+    if (!done->load()) {
+        joiner.detach(); // the process ends before the pools do
+        return false;
+    }
+    if (!expired) {
+        g_source_remove(timer);
+    }
     joiner.join();
+    return true;
+}
+
+// Ends the process at once, without waiting for blocked work (a device wait, a file dialog, the
+// firmware updater, a network request) and without destroying what it still uses.
+[[noreturn]] void end_now(int status) {
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 } // namespace
@@ -43,7 +73,7 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
         std::fprintf(stderr, "%s: cannot open a display; the program needs a graphical session "
                              "(DISPLAY or WAYLAND_DISPLAY is not set or not reachable)\n",
                      context.identity.product_name.c_str());
-        return 1;
+        return kStartFailedStatus;
     }
     set_main_thread();
 
@@ -51,9 +81,10 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
     StoreRegistry stores(paths.data_dir);
     GioUrlOpener opener;
     boost::asio::thread_pool delivery(1);
+    boost::asio::thread_pool platform_io(1);
     boost::asio::thread_pool workers(std::max(2U, std::thread::hardware_concurrency()));
     {
-        WebViewWindow window(context, stores, opener, delivery, options);
+        WebViewWindow window(context, stores, opener, delivery, platform_io, options);
         auto parent = [&window] { return window.gtk_window(); };
         GtkMessageDialogs dialogs(parent);
         GtkFileDialogs files(parent);
@@ -62,7 +93,9 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
 
         window.start(*handler);
         gtk_main();
-        join_serving_main({&delivery, &workers});
+        if (!finish_within_grace({&delivery, &platform_io, &workers})) {
+            end_now(0);
+        }
     }
     return 0;
 }

@@ -13,8 +13,14 @@ namespace brinvex_configurator::platform::gtk {
 // Makes the application's command handler once the platform services exist.
 using HandlerFactory = std::function<std::unique_ptr<CommandHandler>(AppHandle&)>;
 
+// The exit status of a start that failed before the window existed.
+inline constexpr int kStartFailedStatus = 101;
+
 // Opens the display, creates the window "main" from the context, hands the page's commands to the
-// handler and runs the window's event loop until the window closes. Returns the exit status.
+// handler and runs the window's event loop until the window closes. Work still running then gets a
+// short grace to end; when it does not (it waits on a device, a dialog, a program or the network),
+// the process ends at once with status 0 instead of returning. Returns the exit status: 0, or
+// kStartFailedStatus when no display can be opened.
 int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions options,
               const HandlerFactory& make_handler);
 

@@ -11,6 +11,7 @@
 #include "src/platform/bridge_script.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 #include "src/platform/ipc_protocol.hpp"
+#include "src/platform/request_gate.hpp"
 #include "src/platform/url_policy.hpp"
 
 namespace brinvex_configurator::platform::gtk {
@@ -45,18 +46,29 @@ Theme read_theme() {
     return dark ? Theme::Dark : Theme::Light;
 }
 
+// A command that throws is a broken invariant: it ends the program through the terminate handler
+// (the fatal-error handler), and the request stays unanswered, as it is held here, outside the part
+// that unwinds.
+void deliver_request(CommandHandler& handler, Request& request) noexcept {
+    if (!handler.invoke(request)) {
+        request.reply.reject(command_not_found_text(request.command));
+    }
+}
+
 } // namespace
 
 struct WebViewWindow::Impl {
     Impl(WebViewWindow& owner_, const AppContext& context_, StoreRegistry& stores, UrlOpener& opener_,
-         boost::asio::thread_pool& delivery_, WebViewOptions options_)
-        : owner(owner_), context(context_), opener(opener_), delivery(delivery_), options(options_),
+         boost::asio::thread_pool& delivery_, boost::asio::thread_pool& platform_io_, WebViewOptions options_)
+        : owner(owner_), context(context_), opener(opener_), delivery(delivery_), platform_io(platform_io_),
+          options(options_),
           platform_commands(stores, context_.capability), token(random_token()) {}
 
     WebViewWindow& owner;
     const AppContext& context;
     UrlOpener& opener;
     boost::asio::thread_pool& delivery;
+    boost::asio::thread_pool& platform_io;
     WebViewOptions options;
     PlatformCommands platform_commands;
     std::string token;
@@ -236,6 +248,10 @@ gboolean WebViewWindow::Impl::decide(WebKitPolicyDecision* decision, WebKitPolic
 }
 
 gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+    if (!request_gate_open()) {
+        webkit_script_message_reply_return_error_message(reply, "IPC call refused: the program is ending after an error");
+        return TRUE;
+    }
     const char* current = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
     if (current == nullptr || !is_app_url(current) || !jsc_value_is_string(value)) {
         webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
@@ -262,6 +278,9 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     request.window = &owner;
     request.reply = Reply([reply, js, id](bool ok, std::string text) {
         post_to_main([reply, js, id, ok, text = std::move(text)] {
+            if (!request_gate_open()) {
+                return; // the program is ending after an error: the page gets no more answers
+            }
             const std::string answer = ipc_answer_text(id, ok, text);
             JSCValue* result = jsc_value_new_string(js, answer.c_str());
             webkit_script_message_reply_return_value(reply, result);
@@ -288,23 +307,15 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
         return TRUE;
     }
     if (PlatformCommands::is_platform_command(request.command)) {
-        platform_commands.invoke(request);
+        // Store files are read and written here; a slow disk must not stall the window.
+        boost::asio::post(platform_io, [this, request = std::move(request)]() mutable { platform_commands.invoke(request); });
         return TRUE;
     }
     if (handler == nullptr) {
         request.reply.reject(command_not_found_text(request.command));
         return TRUE;
     }
-    boost::asio::post(delivery, [h = handler, request = std::move(request)]() mutable {
-        try {
-            if (!h->invoke(request)) {
-                request.reply.reject(command_not_found_text(request.command));
-            }
-        } catch (const std::exception& e) {
-            spdlog::error("command {} failed: {}", request.command, e.what());
-            request.reply.reject(std::string(e.what()));
-        }
-    });
+    boost::asio::post(delivery, [h = handler, request = std::move(request)]() mutable { deliver_request(*h, request); });
     return TRUE;
 }
 
@@ -324,8 +335,9 @@ void WebViewWindow::Impl::page_ready(std::uint64_t document) {
 }
 
 WebViewWindow::WebViewWindow(const AppContext& context, StoreRegistry& stores, UrlOpener& opener,
-                             boost::asio::thread_pool& delivery, WebViewOptions options)
-    : impl_(std::make_unique<Impl>(*this, context, stores, opener, delivery, options)) {
+                             boost::asio::thread_pool& delivery, boost::asio::thread_pool& platform_io,
+                             WebViewOptions options)
+    : impl_(std::make_unique<Impl>(*this, context, stores, opener, delivery, platform_io, options)) {
     impl_->build();
 }
 

@@ -28,11 +28,13 @@ struct WebViewOptions {
 
 // The application's one window: a GTK window holding a WebKit view that shows the embedded pages from
 // app://localhost, with the IPC bridge of the page. Built and destroyed on the GTK main thread; the
-// Window members may be called from any thread.
+// Window members may be called from any thread. The page's commands run on `delivery` (one thread, in
+// order), the platform's own commands on `platform_io` (one thread: they read and write store files),
+// never on the window's thread.
 class WebViewWindow final : public Window {
 public:
     WebViewWindow(const AppContext& context, StoreRegistry& stores, UrlOpener& opener,
-                  boost::asio::thread_pool& delivery, WebViewOptions options);
+                  boost::asio::thread_pool& delivery, boost::asio::thread_pool& platform_io, WebViewOptions options);
     ~WebViewWindow() override;
     WebViewWindow(const WebViewWindow&) = delete;
     WebViewWindow& operator=(const WebViewWindow&) = delete;

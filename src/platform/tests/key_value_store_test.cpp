@@ -5,7 +5,10 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "src/platform/atomic_file.hpp"
+#include "src/platform/json_depth.hpp"
 #include "src/platform/key_value_store.hpp"
 #include "src/platform/store_registry.hpp"
 
@@ -108,6 +111,69 @@ TEST_F(KeyValueStoreTest, AtomicWriteReplacesWholeFilesAndReportsFailures) {
     EXPECT_FALSE(failed.error().empty());
 }
 
+TEST_F(KeyValueStoreTest, WhatCouldNotBeWrittenBackIsSetAsideAtLoad) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"nested 200,000 levels", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}"},
+        {"nested one level too deep", "{\"a\":" + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "}"},
+        {"larger than the bound", "{\"a\":\"" + std::string(kMaxStoreFileSize, 'x') + "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / ".settings.dat";
+        write(file, c.content);
+        KeyValueStore store(file);
+        ASSERT_TRUE(store.damaged_copy().has_value());
+        EXPECT_EQ(fs::file_size(*store.damaged_copy()), c.content.size());
+        EXPECT_FALSE(store.get("a").has_value());
+        store.set("language", "ja");
+        ASSERT_TRUE(store.save().has_value());
+        EXPECT_EQ(KeyValueStore(file).get("language"), nlohmann::json("ja"));
+    }
+    // Just inside the depth bound, and brackets inside texts, are fine.
+    const fs::path file = dir / "deep.dat";
+    write(file, "{\"a\":" + std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']') +
+                    ",\"b\":\"[[[[{{{{\"}");
+    KeyValueStore store(file);
+    EXPECT_FALSE(store.damaged_copy().has_value());
+    EXPECT_EQ(store.get("b"), nlohmann::json("[[[[{{{{"));
+    ASSERT_TRUE(store.save().has_value());
+}
+
+TEST_F(KeyValueStoreTest, OnlyARegularFileIsReadAndANamedPipeNeverBlocks) {
+    const fs::path file = dir / ".settings.dat";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    KeyValueStore store(file);  // would wait for a writer forever if it opened the pipe for reading
+    EXPECT_FALSE(store.damaged_copy().has_value());
+    store.set("language", "en");
+    const auto saved = store.save();
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_NE(saved.error().find("not a regular file"), std::string::npos) << saved.error();
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+}
+
+TEST(JsonDepth, CountsNestingOutsideTextsWithoutRecursion) {
+    struct Case {
+        const char* text;
+        std::size_t depth;
+    };
+    for (const Case& c : {Case{"1", 0}, Case{"\"[{\"", 0}, Case{"[]", 1}, Case{"{\"a\":[{}]}", 3},
+                          Case{"[\"\\\"]\", [1]]", 2}, Case{"]]][", 1}}) {
+        EXPECT_EQ(json_text_depth(c.text), c.depth) << c.text;
+        if (auto parsed = nlohmann::json::parse(c.text, nullptr, false); !parsed.is_discarded()) {
+            EXPECT_EQ(json_value_depth(parsed), c.depth) << c.text;
+        }
+    }
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(json_text_depth(deep), 100000U);
+    EXPECT_EQ(json_value_depth(nlohmann::json::parse(deep)), 100000U);
+}
+
 using StoreRegistryTest = TempDir;
 
 TEST_F(StoreRegistryTest, OpensPlainNamesOnceAndRefusesPaths) {
@@ -118,9 +184,22 @@ TEST_F(StoreRegistryTest, OpensPlainNamesOnceAndRefusesPaths) {
     EXPECT_EQ(a->get(), b->get());
     EXPECT_EQ((*a)->path(), dir / ".settings.dat");
     for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../escape.dat", "a/b", "/etc/passwd",
-                                                        std::string("a\0b", 3), std::string(256, 'x')}) {
+                                                        "a\\b", std::string("a\0b", 3), std::string(256, 'x'),
+                                                        std::string(kMaxStoreNameLength + 1, 'x')}) {
         EXPECT_FALSE(stores.open(bad).has_value()) << bad;
     }
+}
+
+TEST_F(StoreRegistryTest, EveryNameItOpensCanBeSavedAndSetAside) {
+    StoreRegistry stores(dir);
+    const std::string longest(kMaxStoreNameLength, 'n');
+    auto store = stores.open(longest);
+    ASSERT_TRUE(store.has_value());
+    (*store)->set("k", 1);
+    const auto saved = (*store)->save();
+    ASSERT_TRUE(saved.has_value()) << saved.error();
+    write(dir / longest, "damaged");
+    EXPECT_TRUE(KeyValueStore(dir / longest).damaged_copy().has_value());
 }
 
 } // namespace

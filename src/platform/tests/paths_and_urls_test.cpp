@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "src/platform/app_paths.hpp"
@@ -44,6 +45,8 @@ TEST(AppPaths, FollowXdgDataHomeOrFallBackToHome) {
     EXPECT_EQ(p.data_dir, "/home/u/.local/share/id");
     p = app_paths_for("id", env({{"HOME", "/home/u"}}));
     EXPECT_EQ(p.data_dir, "/home/u/.local/share/id");
+    // The shipped files lie beside the program: here, the test program.
+    EXPECT_TRUE(std::filesystem::exists(p.resource_dir / "brinvex_platform_tests")) << p.resource_dir;
 }
 
 TEST(FileDialogs, SaveAddsTheDefaultExtensionOnlyWhenNoneIsGiven) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "src/platform/json_depth.hpp"
 #include "src/platform/platform_commands.hpp"
 #include "src/platform/testing/fakes.hpp"
 
@@ -77,6 +78,13 @@ TEST_F(PlatformCommandsTest, KeepsValuesInStoreFiles) {
     EXPECT_EQ(KeyValueStore(dir / ".settings.dat").get("language"), nlohmann::json("ko"));
 
     EXPECT_FALSE(call("platform:store.set", {{"name", ".settings.dat"}, {"key", "language"}}).first);
+    nlohmann::json deep = nlohmann::json::array();
+    for (std::size_t i = 0; i < kMaxJsonDepth; ++i) {
+        deep = nlohmann::json::array({std::move(deep)});
+    }
+    const auto too_deep = call("platform:store.set", {{"name", ".settings.dat"}, {"key", "k"}, {"value", deep}});
+    EXPECT_EQ(too_deep, std::make_pair(false, nlohmann::json("invalid args `value` for command `platform:store.set`: "
+                                                             "the value is nested too deeply")));
     EXPECT_FALSE(call("platform:store.get", {{"name", ".settings.dat"}}).first);
     const auto [ok, error] = call("platform:store.load", {{"name", "../outside.dat"}});
     EXPECT_FALSE(ok);

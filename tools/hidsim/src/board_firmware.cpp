@@ -1,6 +1,7 @@
 #include "board_firmware.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "live_keys.hpp"
 #include "wire.hpp"
@@ -19,6 +20,7 @@ BoardFirmware::BoardFirmware(const DeviceSetup& setup, Clock::time_point started
       version_(setup.version),
       key_(default_key_record(setup.family, old_form_), !setup.fresh),
       calibration_(keyboard_ ? 64 : 4, !setup.fresh, setup.calibration),
+      keys_(keyboard_ ? 64 : 4, keyboard_ ? 0 : v3_debug_records - 4),
       started_(started) {}
 
 Packet BoardFirmware::handle(const Packet& request, Port& port) {
@@ -32,7 +34,7 @@ Packet BoardFirmware::handle(const Packet& request, Port& port) {
     case 7:  // GetFirmwareVersion
       return ok_text(version_);
     case 16:  // GetStatus
-      return {id_ok, {flag(key_.stored), flag(calibration_.all_calibrated(now)), flag(true)}};
+      return status_reply(status(now));
     case 15:  // Reset
       port.transition(Transition::Reset);
       return {id_ok, {}};
@@ -127,7 +129,7 @@ Packet BoardFirmware::key_states(std::size_t first, std::size_t count, Clock::ti
   Packet reply{id_ok, {}};
   for (std::size_t k = first; k < first + count; ++k) {
     reply.data.push_back(
-        hall_key(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now)).state);
+        keys_.hall(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now)).state);
   }
   return reply;
 }
@@ -136,7 +138,7 @@ Packet BoardFirmware::key_values(std::size_t first, std::size_t count, Clock::ti
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_);
   Packet reply{id_ok, {}};
   for (std::size_t k = first; k < first + count; ++k) {
-    put_u16(reply.data, hall_key(k, elapsed, true, false).adc);
+    put_u16(reply.data, keys_.hall(k, elapsed, true, false).adc);
   }
   return reply;
 }
@@ -148,13 +150,13 @@ Packet BoardFirmware::debug_records(std::size_t first, Clock::time_point now) {
   for (std::size_t r = 0; r < records; ++r) {
     const std::size_t k = first + r;
     if (k < calibration_.size()) {
-      const auto live = hall_key(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now));
+      const auto live = keys_.hall(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now));
       put_u16(reply.data, live.adc);
       put_u16(reply.data, live.linear);
       reply.data.push_back(static_cast<std::uint8_t>(std::lround(live.travel * 200.0)));
       reply.data.push_back(live.state);
     } else {  // a plain key of the v3 pad: no sensor, only up or down
-      const auto state = plain_key_state(k, elapsed);
+      const auto state = keys_.plain(k, elapsed);
       put_u16(reply.data, 0);
       put_u16(reply.data, 0);
       reply.data.push_back(state == key_pressed ? 200 : 0);
@@ -188,6 +190,28 @@ void BoardFirmware::corrupt_records() { key_.corrupt(); }
 void BoardFirmware::reboot() {
   key_.reboot();
   calibration_.interrupt();
+}
+
+StatusFlags BoardFirmware::status(Clock::time_point now) {
+  return {key_.stored, std::nullopt, calibration_.all_calibrated(now), enabled_};
+}
+
+FirmwareState BoardFirmware::state(Clock::time_point now) {
+  return {keyboard_ ? Family::Keyboard : Family::V3, version_, status(now), calibration_.calibrated_keys(now),
+          key_, std::nullopt};
+}
+
+void BoardFirmware::change_status(const StatusChange& change) {
+  if (change.light) {
+    throw std::invalid_argument("this device keeps no light record and has no light flag");
+  }
+  if (change.key) {
+    key_.set_stored(*change.key);
+  }
+  if (change.hall) {
+    calibration_.set_all(*change.hall);
+  }
+  enabled_ = change.enabled.value_or(enabled_);
 }
 
 }  // namespace hidsim

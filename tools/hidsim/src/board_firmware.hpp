@@ -6,6 +6,8 @@
 #include "calibration.hpp"
 #include "device_setup.hpp"
 #include "firmware.hpp"
+#include "firmware_state.hpp"
+#include "key_readings.hpp"
 #include "stored_record.hpp"
 
 namespace hidsim {
@@ -19,8 +21,12 @@ class BoardFirmware : public Firmware {
   Packet handle(const Packet& request, Port& port) override;
   void corrupt_records() override;
   void reboot() override;
+  FirmwareState state(Clock::time_point now) override;
+  void change_status(const StatusChange& change) override;
+  KeyReadings& keys() override { return keys_; }
 
  private:
+  StatusFlags status(Clock::time_point now);
   // Part number of a request for per-key data, or nothing when it is missing (a violation)
   // or outside `parts`.
   std::optional<std::size_t> part(const Packet& request, std::size_t parts, Port& port);
@@ -36,6 +42,8 @@ class BoardFirmware : public Firmware {
   std::string version_;
   StoredRecord key_;
   Calibration calibration_;
+  KeyReadings keys_;
+  bool enabled_ = true;
   Clock::time_point started_;
 };
 

@@ -75,6 +75,8 @@ class Unit : public Port {
   std::uint64_t key() const { return key_; }
   Family presenting() const { return presenting_; }
   const DeviceSetup& setup() const { return setup_; }
+  // The family of the firmware, also while the boot loader runs.
+  Family firmware_family() const { return firmware_setup_.family; }
   std::wstring serial() const;
   // The firmware version, "IAP" while the boot loader runs.
   std::string version() const;

@@ -24,9 +24,11 @@ class Calibration {
       start(k, now);
     }
   }
-  void clear() {
+  void clear() { set_all(false); }
+  // Set from outside: every key calibrated, or none, at once.
+  void set_all(bool calibrated) {
     for (auto& key : keys_) {
-      key = Key{false, std::nullopt};
+      key = Key{calibrated, std::nullopt};
     }
   }
   // A restart ends a calibration in progress without a result.
@@ -50,6 +52,14 @@ class Calibration {
       }
     }
     return true;
+  }
+  // Per key: calibrated (and not calibrating again).
+  std::vector<bool> calibrated_keys(Clock::time_point now) {
+    std::vector<bool> out;
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      out.push_back(calibrated(k, now));
+    }
+    return out;
   }
   std::size_t size() const { return keys_.size(); }
 

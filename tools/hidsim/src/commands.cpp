@@ -1,11 +1,13 @@
 #include "commands.hpp"
 
-#include <charconv>
 #include <mutex>
-#include <sstream>
+#include <span>
 #include <stdexcept>
 
 #include "bus.hpp"
+#include "firmware_commands.hpp"
+#include "request_failure.hpp"
+#include "setting_text.hpp"
 
 namespace hidsim {
 namespace {
@@ -65,25 +67,22 @@ void apply_fault(Bus& bus, std::string_view target, std::string_view fault) {
   } else if (fault == "vanish") {
     faults.vanish = true;
   } else if (fault == "wrong-id" || fault.starts_with("wrong-id=")) {
-    unsigned id = 2;
-    if (fault.size() > 9) {
-      const auto value = fault.substr(9);
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
-      if (ec != std::errc{} || end != value.data() + value.size() || id > 255) {
-        throw std::invalid_argument("wrong-id takes a packet id from 0 to 255");
-      }
+    const auto id = fault.size() > 9 ? parse_unsigned(fault.substr(9), 255) : std::optional<unsigned>(id_bad);
+    if (!id) {
+      throw std::invalid_argument("wrong-id takes a packet id from 0 to 255");
     }
-    faults.wrong_id = static_cast<std::uint8_t>(id);
+    faults.wrong_id = static_cast<std::uint8_t>(*id);
   } else if (fault == "bad-cbor") {
-    if (family_info(unit->setup().family).boot_loader && unit->setup().family == unit->presenting()) {
-      throw std::invalid_argument("a boot loader keeps no records");
-    }
-    unit->firmware()->corrupt_records();
+    unit_with_firmware(bus, target).firmware()->corrupt_records();
+  } else if (fault.starts_with("fail=")) {
+    const auto family = unit_with_firmware(bus, target).firmware_family();
+    const bool board = family == Family::Keyboard || family == Family::V3;
+    faults.failing.push_back(parse_request_failure(fault.substr(5), board));
   } else if (fault == "none") {
     faults = Faults{};
   } else {
     throw std::invalid_argument("unknown fault '" + std::string(fault) +
-                                "' (known: silent, vanish, wrong-id[=N], bad-cbor, none)");
+                                "' (known: silent, vanish, wrong-id[=N], bad-cbor, fail=REQUEST[:ID|:vanish], none)");
   }
   bus.trace.line('E', unit->id(), "fault " + std::string(fault));
 }
@@ -119,6 +118,17 @@ std::string run_command(Bus& bus, std::string_view line) {
     }
     if (args[0] == "fault" && args.size() == 3) {
       apply_fault(bus, args[1], args[2]);
+      return "ok\n";
+    }
+    if (args[0] == "state" && args.size() == 2) {
+      return device_state(bus, args[1]);
+    }
+    if (args[0] == "set-status" && args.size() >= 3) {
+      set_status(bus, args[1], std::span(args).subspan(2));
+      return "ok\n";
+    }
+    if (args[0] == "key" && args.size() >= 4) {
+      hold_key(bus, args[1], args[2], std::span(args).subspan(3));
       return "ok\n";
     }
     if (args[0] == "violations" && args.size() == 1) {

@@ -19,7 +19,10 @@ inline constexpr std::string_view command_help =
     "  list                       attached devices: id, shown as, product id, version, serial, paths\n"
     "  attach SETUP[,SETUP...]    attach devices, e.g. attach kb@0.1.2+fresh\n"
     "  detach TARGET|all          detach a device by id (kb-1), path or tag (kb)\n"
-    "  fault TARGET FAULT         silent | vanish | wrong-id[=N] | bad-cbor | none\n"
+    "  fault TARGET FAULT         silent | vanish | wrong-id[=N] | bad-cbor | fail=REQUEST[:ID|:vanish] | none\n"
+    "  state TARGET               status flags, calibration and loaded and saved records as JSON\n"
+    "  set-status TARGET FLAG=0|1...  set key, light, hall, enabled\n"
+    "  key TARGET KEY SETTING...  hold a key: travel=PERCENT adc=N linear=N state=STATE; or auto\n"
     "  violations                 count of protocol violations, then the latest ones\n"
     "  clear-violations           forget the violations seen so far\n"
     "  trace PATH|off             write the wire trace to PATH, or stop it\n";

@@ -1,8 +1,10 @@
 #include "device_setup.hpp"
 
 #include <array>
-#include <charconv>
+#include <limits>
 #include <stdexcept>
+
+#include "setting_text.hpp"
 
 namespace hidsim {
 namespace {
@@ -29,23 +31,19 @@ std::string_view trim(std::string_view text) {
 }
 
 void apply_option(DeviceSetup& setup, std::string_view option) {
-  const auto eq = option.find('=');
-  const auto name = option.substr(0, eq);
-  const auto value = eq == std::string_view::npos ? std::string_view{} : option.substr(eq + 1);
-  if (name == "fresh" && eq == std::string_view::npos) {
+  const auto [name, value] = split_setting(option);
+  if (name == "fresh" && !value) {
     setup.fresh = true;
-  } else if (name == "single" && eq == std::string_view::npos) {
+  } else if (name == "single" && !value) {
     setup.single = true;
-  } else if (name == "serial" && eq != std::string_view::npos) {
-    setup.serial = std::string(value);
-  } else if (name == "cal" && eq != std::string_view::npos) {
-    unsigned ms = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
-    if (ec != std::errc{} || end != value.data() + value.size()) {
-      throw std::invalid_argument("calibration time is not a number of milliseconds: " +
-                                  std::string(value));
+  } else if (name == "serial" && value) {
+    setup.serial = std::string(*value);
+  } else if (name == "cal" && value) {
+    const auto ms = parse_unsigned(*value, std::numeric_limits<unsigned>::max());
+    if (!ms) {
+      throw std::invalid_argument("calibration time is not a number of milliseconds: " + std::string(*value));
     }
-    setup.calibration = std::chrono::milliseconds(ms);
+    setup.calibration = std::chrono::milliseconds(*ms);
   } else {
     throw std::invalid_argument("unknown device option '" + std::string(option) +
                                 "' (known: fresh, single, serial=TEXT, cal=MS)");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framing.hpp"
 
@@ -15,11 +16,19 @@ using Clock = std::chrono::steady_clock;
 // loader (each re-enumerates), or drop off the bus.
 enum class Transition { Reset, EnterBootLoader, LeaveBootLoader, Vanish };
 
+// A request the device refuses once: it answers it with `reply_id` and empty data without
+// carrying it out or, without a reply id, leaves the bus instead of answering.
+struct RequestFailure {
+  std::uint8_t request = 0;
+  std::optional<std::uint8_t> reply_id;
+};
+
 // Faults injected through the control interface; each endpoint reads and consumes them.
 struct Faults {
   bool silent = false;                 // the device takes every report and never answers
   bool vanish = false;                 // leaves the bus in the middle of its next long reply
   std::optional<std::uint8_t> wrong_id;  // the next reply goes out with this id
+  std::vector<RequestFailure> failing;   // each fires on the next request of its kind
 };
 
 // The simulated device around an endpoint or a firmware.
@@ -43,6 +52,10 @@ class Endpoint {
   virtual void receive(const OutputReport& report, Port& port) = 0;
 };
 
+struct FirmwareState;
+struct StatusChange;
+class KeyReadings;
+
 // The request handling of one family's firmware.
 class Firmware {
  public:
@@ -52,6 +65,12 @@ class Firmware {
   virtual void corrupt_records() = 0;
   // A restart: what was loaded but not saved is gone, a calibration in progress stops.
   virtual void reboot() = 0;
+
+  // What the control interface shows and changes.
+  virtual FirmwareState state(Clock::time_point now) = 0;
+  // Throws std::invalid_argument for a flag the device does not have.
+  virtual void change_status(const StatusChange& change) = 0;
+  virtual KeyReadings& keys() = 0;
 };
 
 // Packet ids the firmware answers with.

@@ -1,5 +1,6 @@
 #include "framed_endpoint.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace hidsim {
@@ -53,7 +54,29 @@ void FramedEndpoint::on_packet(const Packet& packet, Port& port) {
                    " while no reply is waiting");
     return;
   }
+  if (refuse(packet, port)) {
+    return;
+  }
   reply(firmware_.handle(packet, port), port);
+}
+
+bool FramedEndpoint::refuse(const Packet& request, Port& port) {
+  auto& failing = port.faults().failing;
+  const auto failure = std::find_if(failing.begin(), failing.end(),
+                                    [&](const RequestFailure& f) { return f.request == request.id; });
+  if (failure == failing.end()) {
+    return false;
+  }
+  const auto reply_id = failure->reply_id;
+  failing.erase(failure);
+  if (!reply_id) {
+    port.note("fault: the device leaves the bus on request " + std::to_string(request.id));
+    port.transition(Transition::Vanish);
+    return true;
+  }
+  port.note("fault: request " + std::to_string(request.id) + " refused with reply id " + hex(*reply_id));
+  reply(Packet{*reply_id, {}}, port);
+  return true;
 }
 
 void FramedEndpoint::reply(Packet reply, Port& port) {

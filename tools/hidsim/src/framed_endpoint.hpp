@@ -18,6 +18,8 @@ class FramedEndpoint : public Endpoint {
 
  private:
   void on_packet(const Packet& packet, Port& port);
+  // Answers a request that an injected fault makes fail, and then says true.
+  bool refuse(const Packet& request, Port& port);
   void reply(Packet reply, Port& port);
 
   Firmware& firmware_;

@@ -30,11 +30,8 @@ HallRange hall_range(std::size_t key) {
                    static_cast<std::uint16_t>(1600 + (k * 13) % 40)};
 }
 
-LiveKey hall_key(std::size_t key, std::chrono::milliseconds elapsed, bool calibrated, bool calibrating) {
-  const double travel = travel_at(key, elapsed);
+LiveKey hall_reading(std::size_t key, double travel, int noise, bool calibrated, bool calibrating) {
   const auto range = hall_range(key);
-  // a little sensor noise that changes every 40 ms
-  const long long noise = ((elapsed.count() / 40 + static_cast<long long>(key) * 17) % 7) - 3;
   const double adc = range.adc_min + travel * (range.adc_max - range.adc_min) + static_cast<double>(noise);
   LiveKey live{};
   live.adc = static_cast<std::uint16_t>(std::lround(adc));
@@ -46,6 +43,12 @@ LiveKey hall_key(std::size_t key, std::chrono::milliseconds elapsed, bool calibr
     live.state = travel >= 0.5 ? key_pressed : key_released;
   }
   return live;
+}
+
+LiveKey hall_key(std::size_t key, std::chrono::milliseconds elapsed, bool calibrated, bool calibrating) {
+  // a little sensor noise that changes every 40 ms
+  const long long noise = ((elapsed.count() / 40 + static_cast<long long>(key) * 17) % 7) - 3;
+  return hall_reading(key, travel_at(key, elapsed), static_cast<int>(noise), calibrated, calibrating);
 }
 
 std::uint8_t plain_key_state(std::size_t key, std::chrono::milliseconds elapsed) {

@@ -25,6 +25,9 @@ struct LiveKey {
 };
 
 HallRange hall_range(std::size_t key);
+// What a Hall key reads at `travel` (0 up, 1 bottom), with `noise` added to the raw value.
+LiveKey hall_reading(std::size_t key, double travel, int noise, bool calibrated, bool calibrating);
+// A Hall key on its own rhythm, with a little sensor noise.
 LiveKey hall_key(std::size_t key, std::chrono::milliseconds elapsed, bool calibrated, bool calibrating);
 // A key without a Hall switch (side button, plain keys): pressed now and then.
 std::uint8_t plain_key_state(std::size_t key, std::chrono::milliseconds elapsed);

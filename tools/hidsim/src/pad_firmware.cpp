@@ -9,6 +9,10 @@ namespace hidsim {
 namespace {
 
 std::size_t hall_keys(Family family) { return family == Family::Pad4k ? 4 : 3; }
+// The SE v2 pad's side button, the SE v2.1 pad's three plain keys.
+std::size_t plain_keys(Family family) {
+  return family == Family::SeV2 ? 1 : family == Family::SeV21 ? 3 : 0;
+}
 
 }  // namespace
 
@@ -16,7 +20,8 @@ PadFirmware::PadFirmware(const DeviceSetup& setup, Clock::time_point started)
     : family_(setup.family), version_(setup.version),
       key_(default_key_record(setup.family, false), !setup.fresh),
       light_(default_light_record(setup.family), !setup.fresh),
-      calibration_(hall_keys(setup.family), !setup.fresh, setup.calibration), started_(started) {}
+      calibration_(hall_keys(setup.family), !setup.fresh, setup.calibration),
+      keys_(hall_keys(setup.family), plain_keys(setup.family)), started_(started) {}
 
 Packet PadFirmware::handle(const Packet& request, Port& port) {
   const auto now = port.now();
@@ -28,7 +33,7 @@ Packet PadFirmware::handle(const Packet& request, Port& port) {
     case 7:  // GetFirmwareVersion
       return ok_text(version_);
     case 16:  // GetStatus
-      return status(now);
+      return status_reply(status(now));
     case 11:  // Debug
       return live_values(now);
     case 100:  // GetKeyConfig
@@ -71,16 +76,15 @@ Packet PadFirmware::handle(const Packet& request, Port& port) {
   }
 }
 
-Packet PadFirmware::status(Clock::time_point now) {
-  return {id_ok,
-          {flag(key_.stored), flag(light_.stored), flag(calibration_.all_calibrated(now)), flag(true)}};
+StatusFlags PadFirmware::status(Clock::time_point now) {
+  return {key_.stored, light_.stored, calibration_.all_calibrated(now), enabled_};
 }
 
 Packet PadFirmware::live_values(Clock::time_point now) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started_);
   Packet reply{id_ok, {}};
   for (std::size_t k = 0; k < calibration_.size(); ++k) {
-    const auto live = hall_key(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now));
+    const auto live = keys_.hall(k, elapsed, calibration_.calibrated(k, now), calibration_.calibrating(k, now));
     put_u16(reply.data, live.adc);
     put_u16(reply.data, live.linear);
     if (family_ == Family::SeV21) {
@@ -92,11 +96,12 @@ Packet PadFirmware::live_values(Clock::time_point now) {
       put_u16(reply.data, live.state);
     }
   }
+  const auto first_plain = calibration_.size();
   if (family_ == Family::SeV2) {
-    put_u16(reply.data, plain_key_state(0, elapsed));
+    put_u16(reply.data, keys_.plain(first_plain, elapsed));
   } else if (family_ == Family::SeV21) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      reply.data.push_back(plain_key_state(k, elapsed));
+    for (std::size_t k = first_plain; k < first_plain + 3; ++k) {
+      reply.data.push_back(keys_.plain(k, elapsed));
     }
   }
   return reply;
@@ -126,6 +131,23 @@ void PadFirmware::reboot() {
   key_.reboot();
   light_.reboot();
   calibration_.interrupt();
+}
+
+FirmwareState PadFirmware::state(Clock::time_point now) {
+  return {family_, version_, status(now), calibration_.calibrated_keys(now), key_, light_};
+}
+
+void PadFirmware::change_status(const StatusChange& change) {
+  if (change.key) {
+    key_.set_stored(*change.key);
+  }
+  if (change.light) {
+    light_.set_stored(*change.light);
+  }
+  if (change.hall) {
+    calibration_.set_all(*change.hall);
+  }
+  enabled_ = change.enabled.value_or(enabled_);
 }
 
 }  // namespace hidsim

@@ -5,6 +5,8 @@
 #include "calibration.hpp"
 #include "device_setup.hpp"
 #include "firmware.hpp"
+#include "firmware_state.hpp"
+#include "key_readings.hpp"
 #include "stored_record.hpp"
 
 namespace hidsim {
@@ -18,9 +20,12 @@ class PadFirmware : public Firmware {
   Packet handle(const Packet& request, Port& port) override;
   void corrupt_records() override;
   void reboot() override;
+  FirmwareState state(Clock::time_point now) override;
+  void change_status(const StatusChange& change) override;
+  KeyReadings& keys() override { return keys_; }
 
  private:
-  Packet status(Clock::time_point now);
+  StatusFlags status(Clock::time_point now);
   Packet live_values(Clock::time_point now);
   Packet write_record(const Packet& request, bool light, Port& port);
 
@@ -29,6 +34,8 @@ class PadFirmware : public Firmware {
   StoredRecord key_;
   StoredRecord light_;
   Calibration calibration_;
+  KeyReadings keys_;
+  bool enabled_ = true;
   Clock::time_point started_;
 };
 

@@ -33,6 +33,14 @@ struct StoredRecord {
     stored = false;
   }
   void reboot() { current = saved; }
+  // Set from outside: without a stored record the flash holds the factory record again, and the
+  // record in use stays until the next restart.
+  void set_stored(bool value) {
+    if (!value) {
+      saved = factory;
+    }
+    stored = value;
+  }
   void corrupt() {
     // a map head followed by a reserved initial byte: no CBOR reader accepts it
     current = saved = Bytes{0xA5, 0x62, 0x6B, 0x73, 0x1C, 0x00};

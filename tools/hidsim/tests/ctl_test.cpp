@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <hidapi/hidapi.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,30 @@ TEST_F(CtlTest, TraceNamedInTheEnvironmentRecordsReportsAndEvents) {
   EXPECT_NE(trace.find(" E v3-1 attached as v3 at " + path), std::string::npos) << trace;
   EXPECT_NE(trace.find(" W " + path + " 00 03 00 00"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" R " + path + " 03 00 00"), std::string::npos) << trace;
+}
+
+TEST_F(CtlTest, ShowsAndChangesAFirmwareWhileTheProgramRuns) {
+  const auto attached = ctl("attach 3k+fresh");
+  ASSERT_EQ(attached.first, 0);
+  const auto id = attached.second.substr(0, attached.second.find(' '));
+
+  const auto [status, out] = ctl("state " + id);
+  EXPECT_EQ(status, 0);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line of JSON";
+  const auto shown = nlohmann::json::parse(out);
+  EXPECT_EQ(shown["status"], (nlohmann::json{{"key", false}, {"light", false}, {"hall", false}, {"enabled", true}}));
+  EXPECT_EQ(shown["light"]["loaded"]["km"], 3);
+
+  EXPECT_EQ(ctl("set-status " + id + " key=1 hall=1"), std::make_pair(0, std::string("ok\n")));
+  EXPECT_EQ(nlohmann::json::parse(ctl("state " + id).second)["status"]["hall"], true);
+  EXPECT_EQ(ctl("key " + id + " 3 state=pressed"), std::make_pair(0, std::string("ok\n")));
+  EXPECT_EQ(ctl("fault " + id + " fail=SetLightConfig:vanish"), std::make_pair(0, std::string("ok\n")));
+
+  const auto refused = ctl("set-status " + id + " light=2");
+  EXPECT_EQ(refused.first, 1);
+  EXPECT_EQ(refused.second, "error: 'light=2': a status flag is set to 0 or 1\n");
+  EXPECT_EQ(ctl("key " + id + " 9 auto").first, 1);
 }
 
 TEST_F(CtlTest, WithoutASocketItSaysWhy) {

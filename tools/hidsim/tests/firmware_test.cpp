@@ -9,9 +9,6 @@ using Bytes = std::vector<std::uint8_t>;
 const std::uint8_t ok = 0x01;
 const std::uint8_t bad = 0x02;
 
-// A request whose frame does not fit one report: the data goes on in continuation reports.
-std::pair<std::uint8_t, Bytes> long_write(hid_device* dev, std::uint8_t id, const Bytes& data);
-
 TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
   hidsim::reset("4k+fresh+cal=400");
   auto* dev = open(0xFE07);
@@ -172,24 +169,6 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 1, 1}));
   const auto range = exchange(kb, 108, {0}).second;
   EXPECT_GT((range[0] << 8) | range[1], (range[2] << 8) | range[3]);  // adc_max above adc_min
-}
-
-std::pair<std::uint8_t, Bytes> long_write(hid_device* dev, std::uint8_t id, const Bytes& data) {
-  Bytes frame = {id, static_cast<std::uint8_t>(data.size() >> 8), static_cast<std::uint8_t>(data.size())};
-  frame.insert(frame.end(), data.begin(), data.end());
-  std::array<std::uint8_t, 65> out{};
-  std::copy_n(frame.begin(), std::min<std::size_t>(64, frame.size()), out.begin() + 1);
-  EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
-  for (std::size_t pos = 64; pos < frame.size(); pos += 63) {
-    out.fill(0);
-    out[1] = 0xFE;
-    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(pos), std::min<std::size_t>(63, frame.size() - pos),
-                out.begin() + 2);
-    EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
-  }
-  Bytes reply(64);
-  EXPECT_EQ(hid_read_timeout(dev, reply.data(), reply.size(), 1000), 64);
-  return {reply[0], Bytes(reply.begin() + 3, reply.begin() + 3 + reply[2])};
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <hidapi/hidapi.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -45,6 +47,18 @@ class SimTest : public ::testing::Test {
     EXPECT_NE(dev, nullptr);
     open_.push_back(dev);
     return dev;
+  }
+
+  // Closes what the test opened, leaves only the device `setup` attached and opens its vendor
+  // interface; answers its id and the handle. For tables whose rows each want a device of their own.
+  std::pair<std::string, hid_device*> only(const std::string& setup) {
+    for (auto* dev : open_) {
+      hid_close(dev);
+    }
+    open_.clear();
+    hidsim::reset(setup);
+    const auto device = hidsim::devices().at(0);
+    return {device.id, open(device.product_id)};
   }
 
   // A 65-byte output report: report id 0, then `bytes`, then zeros.
@@ -103,6 +117,34 @@ class SimTest : public ::testing::Test {
       counter = static_cast<std::uint8_t>(counter + 1);
     }
     return {reply_id, reply};
+  }
+
+  // A request whose frame does not fit one report: the data goes on in continuation reports.
+  // Answers the reply id and the data of its first report.
+  static std::pair<std::uint8_t, Bytes> long_write(hid_device* dev, std::uint8_t id, const Bytes& data) {
+    Bytes frame = {id, static_cast<std::uint8_t>(data.size() >> 8), static_cast<std::uint8_t>(data.size())};
+    frame.insert(frame.end(), data.begin(), data.end());
+    std::array<std::uint8_t, 65> out{};
+    std::copy_n(frame.begin(), std::min<std::size_t>(64, frame.size()), out.begin() + 1);
+    EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
+    for (std::size_t pos = 64; pos < frame.size(); pos += 63) {
+      out.fill(0);
+      out[1] = 0xFE;
+      std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(pos), std::min<std::size_t>(63, frame.size() - pos),
+                  out.begin() + 2);
+      EXPECT_EQ(hid_write(dev, out.data(), out.size()), 65);
+    }
+    Bytes reply(64);
+    EXPECT_EQ(hid_read_timeout(dev, reply.data(), reply.size(), 1000), 64);
+    return {reply[0], Bytes(reply.begin() + 3, reply.begin() + 3 + reply[2])};
+  }
+
+  // What the control's "state" command shows of a device.
+  static nlohmann::json state(const std::string& target) {
+    const auto answer = hidsim::command("state " + target);
+    auto parsed = nlohmann::json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    EXPECT_TRUE(parsed.is_object()) << answer;
+    return parsed;
   }
 
   // Waits until enumeration shows (or no longer shows) a product id.

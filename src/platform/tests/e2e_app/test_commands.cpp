@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <boost/asio/post.hpp>
@@ -226,6 +227,9 @@ bool TestCommands::invoke(Request& request) {
         });
     } else if (cmd == "test_fail") {
         request.reply.reject(args.value("error", nlohmann::json("failed")));
+    } else if (cmd == "test_throw") {
+        // A broken invariant in a command: the program must end without answering.
+        throw std::logic_error(args.value("what", std::string("test_throw")));
     } else if (cmd == "test_drop") {
         request.reply = Reply(); // dropping the last copy answers with the dropped-reply failure
     } else if (cmd == "test_emit") {

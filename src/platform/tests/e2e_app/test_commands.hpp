@@ -11,6 +11,7 @@ namespace brinvex_configurator::platform::e2e {
 //   test_later {ms, value}          answers value from a worker thread after ms milliseconds
 //   test_fail {error}               fails with error (any JSON value)
 //   test_drop {}                    drops the request without answering
+//   test_throw {what}               throws std::logic_error(what): a fatal error of the program
 //   test_emit {name, payloads[]}    emits one event per payload from a worker thread, in order
 //   test_message {text, title, yes_no, kind, blocking}
 //                                   a message dialog: blocking from a worker thread (answers the

@@ -32,8 +32,9 @@ HIDSIM_API bool detach(std::string_view target);
 HIDSIM_API void reset(std::string_view device_list = {});
 HIDSIM_API std::vector<DeviceView> devices();
 
-// Injects a fault into a device: "silent", "vanish", "wrong-id", "wrong-id=N", "bad-cbor" or
-// "none". Throws std::invalid_argument for an unknown device or fault.
+// Injects a fault into a device: "silent", "vanish", "wrong-id", "wrong-id=N", "bad-cbor",
+// "fail=REQUEST", "fail=REQUEST:N", "fail=REQUEST:vanish" or "none" (see README.md). Throws
+// std::invalid_argument for an unknown device or fault.
 HIDSIM_API void inject_fault(std::string_view target, std::string_view fault);
 
 // Protocol violations of the host seen since the start or the last clear.

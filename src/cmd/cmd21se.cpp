@@ -1,0 +1,70 @@
+#include "src/cmd/cmd21se.hpp"
+
+#include "src/cmd/connect.hpp"
+#include "src/cmd/pad_commands.hpp"
+
+namespace brinvex_configurator::cmd21se {
+
+std::optional<cmd::ScannedDevice> probe_device(const cmd::HidLibrary& library, const cmd::HidRecord& record) {
+    return cmd::probe_family<Family>(library, record);
+}
+
+bool connect_21se(cmd::Slot21se& deviceHandle) { return cmd::connect_family<Family>(deviceHandle); }
+
+cmd::Result<cmd::DeviceInfo> get_device_info_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::get_device_info<Family>(deviceHandle);
+}
+
+cmd::Result<brinvex::DeviceStatus> get_device_status_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::get_device_status<Family>(deviceHandle);
+}
+
+cmd::Result<void> calibration_key_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::calibration_key<Family>(deviceHandle);
+}
+
+cmd::Result<void> reset_middle_point_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::reset_middle_point<Family>(deviceHandle);
+}
+
+cmd::Result<void> clear_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::clear_config<Family>(deviceHandle);
+}
+
+cmd::Result<void> reset_device_21se(cmd::Slot21se& deviceHandle) { return cmd::reset_device<Family>(deviceHandle); }
+
+cmd::Result<void> erase_firmware_21se(cmd::Slot21se& deviceHandle) { return cmd::erase_firmware<Family>(deviceHandle); }
+
+brinvexv21se::Key get_default_key_config_21se() { return cmd::pad::get_default_key_config<Family>(); }
+
+brinvexv21se::Light get_default_light_config_21se() { return cmd::pad::get_default_light_config<Family>(); }
+
+cmd::Result<brinvexv21se::Key> get_key_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::get_config<Family, cmd::pad::KeyPart>(deviceHandle);
+}
+
+cmd::Result<brinvexv21se::Light> get_light_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::get_config<Family, cmd::pad::LightPart>(deviceHandle);
+}
+
+cmd::Result<void> set_key_config_21se(cmd::Slot21se& deviceHandle, brinvexv21se::Key config) {
+    return cmd::pad::set_config<Family, cmd::pad::KeyPart>(deviceHandle, std::move(config));
+}
+
+cmd::Result<void> set_light_config_21se(cmd::Slot21se& deviceHandle, brinvexv21se::Light config) {
+    return cmd::pad::set_config<Family, cmd::pad::LightPart>(deviceHandle, std::move(config));
+}
+
+cmd::Result<void> save_key_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::save_key_config<Family>(deviceHandle);
+}
+
+cmd::Result<void> save_light_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::save_light_config<Family>(deviceHandle);
+}
+
+cmd::Result<brinvexv21se::DebugValue> get_debug_value_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::get_debug_value<Family>(deviceHandle);
+}
+
+}  // namespace brinvex_configurator::cmd21se

@@ -1,0 +1,66 @@
+#include "src/cmd/cmd4k.hpp"
+
+#include "src/cmd/connect.hpp"
+#include "src/cmd/pad_commands.hpp"
+
+namespace brinvex_configurator::cmd4k {
+
+std::optional<cmd::ScannedDevice> probe_device(const cmd::HidLibrary& library, const cmd::HidRecord& record) {
+    return cmd::probe_family<Family>(library, record);
+}
+
+bool connect_4k(cmd::Slot4k& deviceHandle) { return cmd::connect_family<Family>(deviceHandle); }
+
+cmd::Result<cmd::DeviceInfo> get_device_info_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::get_device_info<Family>(deviceHandle);
+}
+
+cmd::Result<brinvex::DeviceStatus> get_device_status_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::get_device_status<Family>(deviceHandle);
+}
+
+cmd::Result<void> calibration_key_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::calibration_key<Family>(deviceHandle);
+}
+
+cmd::Result<void> reset_middle_point_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::reset_middle_point<Family>(deviceHandle);
+}
+
+cmd::Result<void> clear_config_4k(cmd::Slot4k& deviceHandle) { return cmd::pad::clear_config<Family>(deviceHandle); }
+
+cmd::Result<void> reset_device_4k(cmd::Slot4k& deviceHandle) { return cmd::reset_device<Family>(deviceHandle); }
+
+cmd::Result<void> erase_firmware_4k(cmd::Slot4k& deviceHandle) { return cmd::erase_firmware<Family>(deviceHandle); }
+
+brinvexv2::Key get_default_key_config_4k() { return cmd::pad::get_default_key_config<Family>(); }
+
+brinvexv2::Light get_default_light_config_4k() { return cmd::pad::get_default_light_config<Family>(); }
+
+cmd::Result<brinvexv2::Key> get_key_config_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::get_config<Family, cmd::pad::KeyPart>(deviceHandle);
+}
+
+cmd::Result<brinvexv2::Light> get_light_config_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::get_config<Family, cmd::pad::LightPart>(deviceHandle);
+}
+
+cmd::Result<void> set_key_config_4k(cmd::Slot4k& deviceHandle, brinvexv2::Key config) {
+    return cmd::pad::set_config<Family, cmd::pad::KeyPart>(deviceHandle, std::move(config));
+}
+
+cmd::Result<void> set_light_config_4k(cmd::Slot4k& deviceHandle, brinvexv2::Light config) {
+    return cmd::pad::set_config<Family, cmd::pad::LightPart>(deviceHandle, std::move(config));
+}
+
+cmd::Result<void> save_key_config_4k(cmd::Slot4k& deviceHandle) { return cmd::save_key_config<Family>(deviceHandle); }
+
+cmd::Result<void> save_light_config_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::save_light_config<Family>(deviceHandle);
+}
+
+cmd::Result<brinvexv2::DebugValue> get_debug_value_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::get_debug_value<Family>(deviceHandle);
+}
+
+}  // namespace brinvex_configurator::cmd4k

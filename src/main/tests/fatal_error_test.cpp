@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include "src/main/fatal_error.hpp"
+#include "src/platform/reply.hpp"
+#include "src/platform/request_gate.hpp"
+
+namespace brinvex_configurator::main {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Shows the dialog on standard error, so that the parent of a death test sees it.
+class StderrDialogs final : public platform::MessageDialogs {
+public:
+    bool show_blocking(const platform::MessageDialogContent& content) override {
+        std::fprintf(stderr, "dialog <%s> gate %s: %s\n", content.title.c_str(),
+                     platform::request_gate_open() ? "open" : "closed", content.text.c_str());
+        return true;
+    }
+    void show(const platform::MessageDialogContent& content, std::function<void(bool)> on_answer) override {
+        on_answer(show_blocking(content));
+    }
+};
+
+[[noreturn]] void throw_logic_error() { throw std::logic_error("index 7 out of range"); }
+
+TEST(FatalMessageText, StartsWithTheFixedTitleLine) {
+    EXPECT_EQ(fatal_message_text("what failed", " 0# frame"), "Unexcepted Error\xEF\xBC\x9A\nwhat failed\n 0# frame");
+}
+
+using FatalErrorDeathTest = ::testing::Test;
+
+TEST_F(FatalErrorDeathTest, BeforeTheWindowExistsTheTextGoesToStandardErrorWithStatus101) {
+    EXPECT_EXIT(
+        {
+            install_startup_failure_handler();
+            run_or_die([] { throw_logic_error(); });
+        },
+        ::testing::ExitedWithCode(101),
+        AllOf(HasSubstr("uncaught exception std::logic_error:\nindex 7 out of range"), Not(HasSubstr("dialog"))));
+}
+
+TEST_F(FatalErrorDeathTest, WhileRunningADialogShowsTextAndBacktraceThenStatus1) {
+    StderrDialogs dialogs;
+    EXPECT_EXIT(
+        {
+            install_fatal_error_handler(dialogs);
+            run_or_die([] { throw_logic_error(); });
+        },
+        ::testing::ExitedWithCode(1),
+        AllOf(HasSubstr("Backtrace (most recent call last):"),
+              HasSubstr("dialog <Brinvex Configurator> gate closed: Unexcepted Error\xEF\xBC\x9A\n"
+                        "uncaught exception std::logic_error:\nindex 7 out of range\n 0# "),
+              HasSubstr("throw_logic_error")));
+}
+
+TEST_F(FatalErrorDeathTest, AFailureOnAWorkerThreadEndsTheProgramToo) {
+    StderrDialogs dialogs;
+    EXPECT_EXIT(
+        {
+            install_fatal_error_handler(dialogs);
+            boost::asio::thread_pool pool(1);
+            boost::asio::post(pool, [] { throw std::runtime_error("on a worker"); });
+            pool.join();
+        },
+        ::testing::ExitedWithCode(1), HasSubstr("gate closed: Unexcepted Error\xEF\xBC\x9A\nuncaught exception "
+                                                "std::runtime_error:\non a worker"));
+}
+
+TEST_F(FatalErrorDeathTest, ARequestWhoseTaskFailedIsNeverAnswered) {
+    StderrDialogs dialogs;
+    EXPECT_EXIT(
+        {
+            install_fatal_error_handler(dialogs);
+            const platform::Reply reply([](bool, std::string text) { std::fprintf(stderr, "answered %s\n", text.c_str()); });
+            boost::asio::thread_pool pool(1);
+            boost::asio::post(pool, [reply] { run_or_die([&] {
+                                                  throw_logic_error();
+                                                  reply.resolve(nullptr);
+                                              }); });
+            pool.join();
+        },
+        ::testing::ExitedWithCode(1), AllOf(HasSubstr("dialog <"), Not(HasSubstr("answered"))));
+}
+
+TEST_F(FatalErrorDeathTest, AnInvariantFoundBrokenNamesItsPlace) {
+    EXPECT_EXIT(fatal_error("the slot was empty"), ::testing::ExitedWithCode(101),
+                ::testing::ContainsRegex("fatal error at .*fatal_error_test.cpp:[0-9]+:[0-9]+:\nthe slot was empty"));
+    StderrDialogs dialogs;
+    EXPECT_EXIT(
+        {
+            install_fatal_error_handler(dialogs);
+            release_fatal_dialogs();
+            fatal_error("after the window");
+        },
+        ::testing::ExitedWithCode(1), AllOf(HasSubstr("after the window"), Not(HasSubstr("dialog <"))));
+}
+
+}  // namespace
+}  // namespace brinvex_configurator::main
