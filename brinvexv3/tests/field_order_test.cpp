@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brinvex/src/json/key_codecs.hpp"
+#include "brinvex/testing/board_field_cases.hpp"
 #include "brinvex/testing/field_order.hpp"
 #include "brinvexv3/src/cbor.hpp"
 #include "brinvexv3/src/config.hpp"
@@ -17,21 +18,15 @@ using brinvex::KeyCode;
 using brinvex::KeyValue;
 
 // Each field of the v3 pad's configuration alone, as the interface and as the device record hold
-// it. The device record of the zero configuration has the colour word 0xFF000000.
-const std::vector<field_order::ConversionCase<Device, cbor::Device>> kDeviceFields = {
-    {"keys", [](Device& d) { d.keys[1].dead_zone = 1; }, [](cbor::Device& r) { r.ks[1].d = 1; }},
-    {"layer", [](Device& d) { d.layer[2][1] = KeyValue::keyboard(KeyCode::A); },
-     [](cbor::Device& r) { r.km[14 + 2] = 1, r.km[14 + 7 + 2] = 4; }},
-    {"jitters_elimination_time", [](Device& d) { d.jitters_elimination_time = 1; }, [](cbor::Device& r) { r.jet = 1; }},
-    {"high_reportrate", [](Device& d) { d.high_reportrate = true; }, [](cbor::Device& r) { r.hr = true; }},
-    {"key_proof", [](Device& d) { d.key_proof = true; }, [](cbor::Device& r) { r.kp = true; }},
-    {"auto_calibration", [](Device& d) { d.auto_calibration = true; }, [](cbor::Device& r) { r.ac = true; }},
-    {"hall_filter", [](Device& d) { d.hall_filter = 1; }, [](cbor::Device& r) { r.hf = 1; }},
-    {"max_brightness", [](Device& d) { d.max_brightness = 1; }, [](cbor::Device& r) { r.mb = 1; }},
-    {"led_color", [](Device& d) { d.led_color = {1, 2, 3}; }, [](cbor::Device& r) { r.c = 0xFF010203; }},
-    {"socd_key_pairs", [](Device& d) { d.socd_key_pairs = {{1, 2}}; },
-     [](cbor::Device& r) { r.spc = 1, r.so[0] = {1, 2}; }},
-};
+// it: the keys and bindings here, the settings both boards share from board_field_cases.hpp.
+using Case = field_order::ConversionCase<Device, cbor::Device>;
+const std::vector<Case> kDeviceFields = field_order::joined<Case>(
+    {
+        {"keys", [](Device& d) { d.keys[1].dead_zone = 1; }, [](cbor::Device& r) { r.ks[1].d = 1; }},
+        {"layer", [](Device& d) { d.layer[2][1] = KeyValue::keyboard(KeyCode::A); },
+         [](cbor::Device& r) { r.km[14 + 2] = 1, r.km[14 + 7 + 2] = 4; }},
+    },
+    field_order::board_setting_fields<Device, cbor::Device>());
 
 TEST(V3FieldOrder, ConversionBothWays) {
     field_order::expect_conversion_fields(kDeviceFields, device_to_raw, device_from_raw);

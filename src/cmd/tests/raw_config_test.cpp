@@ -39,15 +39,21 @@ Frame write_frame(std::uint8_t id, const Record& record, bool padded) {
 
 // A small pad: both records read, then each written and stored, key first.
 template <class Module>
-struct PadRequests {
+struct Pad {
     static std::vector<Frame> read() { return {{100, {}}, {101, {}}}; }
     static std::vector<Frame> save(const typename Module::TextConfig& c, bool padded) {
         return {write_frame(102, Module::key_to_raw(c.key), padded), {104, {}},
                 write_frame(103, Module::light_to_raw(c.light), padded), {105, {}}};
     }
+    static std::uint8_t& brightness(typename Module::TextConfig& c) { return c.light.max_brightness; }
+    // The device object's cached records.
+    static auto cache(DeviceSlot<typename Module::Device>& slot) {
+        const auto guard = slot.lock();
+        return std::pair(guard->key_config, guard->light_config);
+    }
 };
 
-struct FourKey : PadRequests<cmd4k::Family> {
+struct FourKey : Pad<cmd4k::Family> {
     static constexpr const char* tag = "4k";
     static constexpr bool padded = false;
     using Config = cmd4k::Config;
@@ -57,14 +63,9 @@ struct FourKey : PadRequests<cmd4k::Family> {
     static constexpr auto check_raw_config = cmd4k::check_raw_config_4k;
     static constexpr auto save_raw_config = cmd4k::save_raw_config_4k;
     static Config defaults() { return {cmd4k::get_default_key_config_4k(), cmd4k::get_default_light_config_4k()}; }
-    static std::uint8_t& brightness(Config& c) { return c.light.max_brightness; }
-    static auto cache(Slot4k& slot) {
-        const auto guard = slot.lock();
-        return std::pair(guard->key_config, guard->light_config);
-    }
 };
 
-struct SeV2 : PadRequests<cmd3k::Family> {
+struct SeV2 : Pad<cmd3k::Family> {
     static constexpr const char* tag = "3k";
     static constexpr bool padded = true;
     using Config = cmd3k::Config;
@@ -74,14 +75,9 @@ struct SeV2 : PadRequests<cmd3k::Family> {
     static constexpr auto check_raw_config = cmd3k::check_raw_config_3k;
     static constexpr auto save_raw_config = cmd3k::save_raw_config_3k;
     static Config defaults() { return {cmd3k::get_default_key_config_3k(), cmd3k::get_default_light_config_3k()}; }
-    static std::uint8_t& brightness(Config& c) { return c.light.max_brightness; }
-    static auto cache(Slot3k& slot) {
-        const auto guard = slot.lock();
-        return std::pair(guard->key_config, guard->light_config);
-    }
 };
 
-struct SeV21 : PadRequests<cmd21se::Family> {
+struct SeV21 : Pad<cmd21se::Family> {
     static constexpr const char* tag = "21se";
     static constexpr bool padded = true;
     using Config = cmd21se::Config;
@@ -92,11 +88,6 @@ struct SeV21 : PadRequests<cmd21se::Family> {
     static constexpr auto save_raw_config = cmd21se::save_raw_config_21se;
     static Config defaults() {
         return {cmd21se::get_default_key_config_21se(), cmd21se::get_default_light_config_21se()};
-    }
-    static std::uint8_t& brightness(Config& c) { return c.light.max_brightness; }
-    static auto cache(Slot21se& slot) {
-        const auto guard = slot.lock();
-        return std::pair(guard->key_config, guard->light_config);
     }
 };
 
