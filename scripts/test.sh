@@ -55,8 +55,8 @@ for f in "${fuzz_targets[@]}"; do
 done
 
 if [[ -f web/package.json ]]; then
-  step "web unit tests"
-  (cd web && npm ci --no-audit --no-fund && npx vitest run) | tee build/vitest.log
+  step "web type check and unit tests"
+  (cd web && npm ci --no-audit --no-fund && npx vue-tsc --noEmit && npx vitest run) | tee build/vitest.log
   # "Tests  5 passed (5)"
   n=$(sed 's/\x1b\[[0-9;]*m//g' build/vitest.log | grep -E '^ +Tests +[0-9]+ passed' | tail -n 1 | awk '{print $2}' || true)
   passed=$((passed + ${n:-0}))

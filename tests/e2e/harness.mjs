@@ -5,6 +5,10 @@
 //   await screenshot(app.driver, 'name');        // waits two frames, saves build/e2e-screenshots/name.png
 //   await app.close();
 //
+// A console error or an unhandled exception or promise rejection in the page fails the test that was
+// running (under --automation the program writes the page's console to its standard error); a test
+// that expects one takes it with `await app.takePageErrors()` and checks it.
+//
 // The program is build/test/src/brinvex-configurator-e2e (the program with the bridge-test commands)
 // unless BRINVEX_E2E_BIN names another binary. Each launch gets its own data folder (XDG_DATA_HOME)
 // unless one is passed, so store files never touch the user's.
@@ -14,6 +18,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { afterEach } from 'node:test';
 import { Builder } from 'selenium-webdriver';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -26,6 +31,75 @@ export const demoBinary = process.env.BRINVEX_DEMO_BIN ?? path.join(repoRoot, 'b
 // Shared by all launches and kept: the web engine's processes may still write to it after a session ends.
 const cacheHome = path.join(repoRoot, 'build', 'e2e-cache');
 export const screenshotDir = process.env.BRINVEX_E2E_SCREENSHOTS ?? path.join(repoRoot, 'build', 'e2e-screenshots');
+
+// What the web engine prints for a console error, an uncaught exception and an unhandled rejection:
+// "CONSOLE ERROR ...", "<source>:<line>:<col>: CONSOLE JS ERROR ...".
+const PAGE_ERROR = /CONSOLE (JS )?ERROR /;
+
+const MARK = 'e2e-console-mark-';
+
+/** The page errors of one program run, read from its standard error. */
+class PageErrors {
+  constructor() {
+    this.errors = [];
+    this.partial = '';
+    this.marks = new Set();
+    this.waiters = [];
+  }
+
+  feed(chunk) {
+    const lines = (this.partial + chunk).split('\n');
+    this.partial = lines.pop();
+    for (const line of lines) {
+      if (PAGE_ERROR.test(line)) this.errors.push(line);
+      const at = line.indexOf(MARK);
+      if (at >= 0) this.marks.add(line.slice(at).trim());
+    }
+    this.waiters = this.waiters.filter((w) => !(this.marks.has(w.marker) && (w.resolve(), true)));
+  }
+
+  /** Resolves once `marker` has been printed: everything the page printed before it is then read. */
+  seen(marker) {
+    if (this.marks.has(marker)) return Promise.resolve();
+    return new Promise((resolve) => this.waiters.push({ marker, resolve }));
+  }
+
+  take() {
+    const errors = this.errors;
+    this.errors = [];
+    return errors;
+  }
+}
+
+/** Reading the page errors of a program whose page `driver` drives. */
+function pageErrorChecks(driver, pageErrors) {
+  // Waits until the page's console has caught up, then answers and forgets its errors so far.
+  const takePageErrors = async () => {
+    const marker = `${MARK}${process.pid}-${++markerCount}`;
+    try {
+      await driver.executeScript(`console.log(${JSON.stringify(marker)});`);
+      await withTimeout(pageErrors.seen(marker), 5000, 'reading the page console');
+    } catch {
+      // the page is gone (a test closed it); what was printed is all there is
+    }
+    return pageErrors.take();
+  };
+  const assertNoPageErrors = async () => {
+    const errors = await takePageErrors();
+    if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+  };
+  return { takePageErrors, assertNoPageErrors };
+}
+
+const liveApps = new Set();
+let markerCount = 0;
+
+// Under `node --test` every test ends with the page-error check of each program still running.
+if (process.env.NODE_TEST_CONTEXT) {
+  afterEach(async () => {
+    for (const app of liveApps) await app.assertNoPageErrors();
+  });
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -105,6 +179,7 @@ function prepareRun(options) {
   const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
   const env = {
     ...process.env,
+    ...options.env,
     XDG_DATA_HOME: dataHome,
     XDG_CACHE_HOME: cacheHome,
     XDG_CONFIG_HOME: configHome,
@@ -125,7 +200,8 @@ function prepareRun(options) {
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
  * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
- * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given.
+ * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given;
+ * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
 export async function launch(options = {}) {
   const { program, dataHome, configHome, env, remove } = prepareRun(options);
@@ -133,9 +209,14 @@ export async function launch(options = {}) {
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  // The program's standard error carries the page's console (under --automation) and the driver's own
+  // complaints.
+  const pageErrors = new PageErrors();
   let driverErrors = '';
+  driverProcess.stderr.setEncoding('utf8');
   driverProcess.stderr.on('data', (d) => {
-    driverErrors += d;
+    pageErrors.feed(d);
+    if (driverErrors.length < 100_000) driverErrors += d;
   });
   const stopDriver = () => {
     if (driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
@@ -154,21 +235,31 @@ export async function launch(options = {}) {
       'starting the program session',
     );
     await driver.manage().setTimeouts({ script: 10000 });
-    return {
+    const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
+    const app = {
       driver,
       dataHome,
       openedUrls() {
         return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
       },
+      takePageErrors,
+      assertNoPageErrors,
       async close() {
+        liveApps.delete(app);
         try {
-          await withTimeout(driver.quit(), 5000, 'closing the program');
+          await app.assertNoPageErrors();
         } finally {
-          stopDriver();
-          remove();
+          try {
+            await withTimeout(driver.quit(), 5000, 'closing the program');
+          } finally {
+            stopDriver();
+            remove();
+          }
         }
       },
     };
+    liveApps.add(app);
+    return app;
   } catch (e) {
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
@@ -192,11 +283,14 @@ export async function launchOwned(options = {}) {
   const child = spawn(program, ['--automation', ...(options.args ?? [])], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
+  const pageErrors = new PageErrors();
   child.stdout.on('data', (d) => {
     out += d;
   });
+  child.stderr.setEncoding('utf8');
   child.stderr.on('data', (d) => {
     err += d;
+    pageErrors.feed(d);
   });
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
   const driverPort = await freePort();
@@ -221,25 +315,41 @@ export async function launchOwned(options = {}) {
       'attaching to the program',
     );
     await driver.manage().setTimeouts({ script: 10000 });
-    return {
+    const alive = () => child.exitCode === null && child.signalCode === null;
+    const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
+    const app = {
       driver,
       child,
       runtimeDir,
       stdout: () => out,
       stderr: () => err,
       exited,
+      takePageErrors,
+      // Of a program that has ended, what it printed is all there is.
+      async assertNoPageErrors() {
+        if (alive()) return assertNoPageErrors();
+        const errors = pageErrors.take();
+        if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+      },
       async close() {
+        liveApps.delete(app);
         try {
-          if (child.exitCode === null && child.signalCode === null) {
-            await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
-          }
+          await app.assertNoPageErrors();
         } finally {
-          stop();
-          await withTimeout(exited, 5000, 'ending the program').catch(() => {});
-          run.remove();
+          try {
+            if (alive()) {
+              await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
+            }
+          } finally {
+            stop();
+            await withTimeout(exited, 5000, 'ending the program').catch(() => {});
+            run.remove();
+          }
         }
       },
     };
+    liveApps.add(app);
+    return app;
   } catch (e) {
     stop();
     e.message += err ? `\nThe program said: ${err}` : '';

@@ -65,6 +65,8 @@ describe('store files', () => {
     try {
       const first = await launch({ dataHome });
       try {
+        // The page writes its own settings before it shows the window; the values below come after.
+        await waitFor(first.driver, `return document.visibilityState === 'visible';`);
         for (const [cmd, args] of [
           ['platform:store.load', { name: '.settings.dat' }],
           ['platform:store.set', { name: '.settings.dat', key: 'language', value: 'ja' }],

@@ -115,6 +115,21 @@ describe('the window with its page', () => {
     ]);
   });
 
+  it("reports the page's console errors, uncaught exceptions and unhandled rejections to the test", async () => {
+    await app.driver.executeScript(`
+      console.error('an error on purpose');
+      console.warn('a warning is no error');
+      setTimeout(() => { throw new Error('thrown on purpose'); });
+      Promise.reject(new Error('rejected on purpose'));`);
+    await new Promise((r) => setTimeout(r, 50));
+    const errors = await app.takePageErrors();
+    assert.equal(errors.length, 3, errors.join('\n'));
+    assert.match(errors[0], /CONSOLE ERROR an error on purpose/);
+    assert.match(errors.join('\n'), /CONSOLE JS ERROR Error: thrown on purpose/);
+    assert.match(errors.join('\n'), /CONSOLE JS ERROR Unhandled Promise Rejection: Error: rejected on purpose/);
+    assert.deepEqual(await app.takePageErrors(), []);
+  });
+
   it('shows the page (screenshot)', async () => {
     const file = await screenshot(app.driver, 'start-page');
     assert.ok(fs.statSync(file).size > 1000);

@@ -135,7 +135,10 @@ struct WebViewWindow::Impl {
 };
 
 void WebViewWindow::Impl::build() {
-    web_context = webkit_web_context_new_ephemeral();
+    // Under automation the page's console goes to standard error, where the end-to-end tests read it;
+    // the engine prints it only from a context that keeps website data (under XDG_DATA_HOME, which the
+    // tests point at a temporary folder).
+    web_context = options.automation ? webkit_web_context_new() : webkit_web_context_new_ephemeral();
     webkit_web_context_register_uri_scheme(web_context, kAppScheme, serve_cb, this, nullptr);
     if (options.automation) {
         webkit_web_context_set_automation_allowed(web_context, TRUE);
@@ -156,6 +159,7 @@ void WebViewWindow::Impl::build() {
 
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.automation ? TRUE : FALSE);
 
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                         ucm, "settings", settings, "is-controlled-by-automation",
