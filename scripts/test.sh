@@ -50,9 +50,12 @@ step "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
   -DBRINVEX_TESTS=OFF -DBRINVEX_WEB=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
-fuzz_seconds=${FUZZ_SECONDS:-60}
 shopt -s nullglob
-for f in build/fuzz/fuzz/*_fuzz; do
+fuzz_targets=(build/fuzz/fuzz/*_fuzz)
+# FUZZ_SECONDS is the fuzzing time of the whole step, shared evenly among the targets.
+fuzz_seconds=$((${FUZZ_SECONDS:-60} / (${#fuzz_targets[@]} > 0 ? ${#fuzz_targets[@]} : 1)))
+((fuzz_seconds > 0)) || fuzz_seconds=1
+for f in "${fuzz_targets[@]}"; do
   echo "fuzzing $(basename "$f") for ${fuzz_seconds}s"
   corpus=$(mktemp -d)
   seeds="$root/fuzz/corpus/$(basename "$f")"

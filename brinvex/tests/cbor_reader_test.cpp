@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "brinvex/src/cbor/record.hpp"
@@ -209,29 +210,38 @@ TEST(CborReader, SkipsUnknownKeysWithAnyWellFormedValue) {
 }
 
 TEST(CborReader, RejectsMalformedSkippedValues) {
-  const char* values[] = {
-      "62 C3 28",              // invalid UTF-8
-      "62 C0 80",              // overlong
-      "63 ED A0 80",           // surrogate
-      "64 F4 90 80 80",        // above U+10FFFF
-      "7F 61 61 61 FF FF",     // invalid UTF-8 in a chunk
-      "7F 41 61 FF",           // byte-string chunk in text
-      "5F 5F FF FF",           // nested indefinite chunk
-      "5F 01 FF",              // integer chunk
-      "F0",                    // simple value 16
-      "F8 20",                 // simple value 32
-      "F8 10",                 // two-byte form of a one-byte simple value
-      "1C", "3D", "5E", "7E", "9C", "BD", "DE", "FC",  // reserved additional information
-      "1F", "3F", "DF",        // indefinite integers and tags
-      "FF",                    // break where a value belongs
-      "C1 FF",                 // break after a tag
-      "BF 61 61 FF",           // map entry without its value
+  const std::pair<const char*, const char*> values[] = {
+      {"62 C3 28", "text string is not valid UTF-8"},
+      {"62 C0 80", "text string is not valid UTF-8"},  // overlong
+      {"63 ED A0 80", "text string is not valid UTF-8"},  // surrogate
+      {"64 F4 90 80 80", "text string is not valid UTF-8"},  // above U+10FFFF
+      {"7F 61 61 61 FF FF", "text string is not valid UTF-8"},  // in a chunk
+      {"7F 41 61 FF", "malformed text string chunk: byte string"},
+      {"5F 5F FF FF", "malformed byte string chunk: byte string"},  // nested indefinite chunk
+      {"5F 01 FF", "malformed byte string chunk: unsigned integer 1"},
+      {"F0", "unsupported simple value 16"},
+      {"F8 20", "unsupported simple value 32"},
+      {"F8 10", "malformed simple value 16"},  // two-byte form of a one-byte simple value
+      {"1C", "malformed item: reserved additional information 28"},
+      {"3D", "malformed item: reserved additional information 29"},
+      {"5E", "malformed item: reserved additional information 30"},
+      {"7E", "malformed item: reserved additional information 30"},
+      {"9C", "malformed item: reserved additional information 28"},
+      {"BD", "malformed item: reserved additional information 29"},
+      {"DE", "malformed item: reserved additional information 30"},
+      {"FC", "malformed item: reserved additional information 28"},
+      {"1F", "malformed item: indefinite length on unsigned integer"},
+      {"3F", "malformed item: indefinite length on negative integer"},
+      {"DF", "malformed item: indefinite length on tag"},
+      {"FF", "unexpected break"},  // where a value belongs
+      {"C1 FF", "unexpected break"},  // after a tag
+      {"BF 61 61 FF", "unexpected break"},  // a map entry without its value
   };
-  for (const char* value : values) {
+  for (const auto& [value, reason] : values) {
     Entries entries = key_entries();
     entries.insert(entries.begin() + 2, {"zz", cat({hex("62 7A 7A"), hex(value)})});
-    EXPECT_FALSE(decode<KeyRTConfig>(map_of(entries)).has_value()) << value;
-    EXPECT_FALSE(decode<KeyRTConfig>(indefinite_map_of(entries)).has_value()) << value;
+    EXPECT_THAT(error_of<KeyRTConfig>(map_of(entries)), ::testing::StartsWith(reason)) << value;
+    EXPECT_THAT(error_of<KeyRTConfig>(indefinite_map_of(entries)), ::testing::StartsWith(reason)) << value;
   }
 }
 
@@ -393,8 +403,11 @@ TEST(CborReader, IntegersHeldToTheFieldWidth) {
 }
 
 TEST(CborReader, BooleansOnlyAsFalseOrTrue) {
-  for (const char* value : {"01", "00", "F6", "F7", "40", "F8 F5"}) {
-    EXPECT_FALSE(decode<KeyRTConfig>(map_of(with(key_entries(), "e", cat({hex("61 65"), hex(value)})))).has_value())
+  for (const auto& [value, found] : {std::pair{"01", "unsigned integer 1"}, std::pair{"00", "unsigned integer 0"},
+                                     std::pair{"F6", "null"}, std::pair{"F7", "undefined"},
+                                     std::pair{"40", "byte string"}, std::pair{"F8 F5", "simple value 245"}}) {
+    EXPECT_EQ(error_of<KeyRTConfig>(map_of(with(key_entries(), "e", cat({hex("61 65"), hex(value)})))),
+              std::string("expected boolean, found ") + found)
         << value;
   }
   EXPECT_EQ(error_of<KeyRTConfig>(map_of(with(key_entries(), "e", hex("61 65 01")))),

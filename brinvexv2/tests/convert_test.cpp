@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "brinvex/src/json/json.hpp"
+#include "brinvex/testing/field_order.hpp"
 
 namespace brinvexv2 {
 namespace {
@@ -55,6 +58,57 @@ TEST(FourKeyConvert, LightBothWays) {
     with_top.led_colors[0] = 0xFFFF8000;
     with_top.high_speed_color = 0x77090807;
     EXPECT_EQ(light_from_raw(with_top), sample_light());
+}
+
+// Each field of the light alone, as the interface holds it and as the device record holds it; the
+// order is that of both records.
+const std::vector<field_order::ConversionCase<Light, raw::Light>> kLightFields = {
+    {"led_colors", [](Light& l) { l.led_colors[1] = Rgb{1, 2, 3}; }, [](raw::Light& r) { r.led_colors[1] = 0x010203; }},
+    {"lighting_mode", [](Light& l) { l.lighting_mode = LightingModeName::Solid; }, [](raw::Light& r) { r.led_mode = 3; }},
+    {"lighting_mode_sleep", [](Light& l) { l.lighting_mode_sleep = LightingModeName::Solid; },
+     [](raw::Light& r) { r.led_mode_sleep = 3; }},
+    {"max_brightness", [](Light& l) { l.max_brightness = 1; }, [](raw::Light& r) { r.max_brightness = 1; }},
+    {"sleep_time", [](Light& l) { l.sleep_time = 1; }, [](raw::Light& r) { r.sleep_time = 1; }},
+    {"rainbow_flow_speed", [](Light& l) { l.rainbow_flow_speed = 1; }, [](raw::Light& r) { r.rainbow_flow_speed = 1; }},
+    {"color_change_rate", [](Light& l) { l.color_change_rate = 1; }, [](raw::Light& r) { r.color_change_rate = 1; }},
+    {"is_flow_delay", [](Light& l) { l.is_flow_delay = true; }, [](raw::Light& r) { r.is_flow_delay = true; }},
+    {"rainbow_speed", [](Light& l) { l.rainbow_speed = 1; }, [](raw::Light& r) { r.rainbow_speed = 1; }},
+    {"breathing_speed", [](Light& l) { l.breathing_speed = 1; }, [](raw::Light& r) { r.breathing_speed = 1; }},
+    {"max_keep_time", [](Light& l) { l.max_keep_time = 1; }, [](raw::Light& r) { r.max_keep_time = 1; }},
+    {"min_keep_time", [](Light& l) { l.min_keep_time = 1; }, [](raw::Light& r) { r.min_keep_time = 1; }},
+    {"breaths_before_color_switch", [](Light& l) { l.breaths_before_color_switch = 1; },
+     [](raw::Light& r) { r.breaths_before_color_switch = 1; }},
+    {"rain_drop_speed", [](Light& l) { l.rain_drop_speed = 1; }, [](raw::Light& r) { r.rain_drop_speed = 1; }},
+    {"random_rain_chance", [](Light& l) { l.random_rain_chance = 1; }, [](raw::Light& r) { r.random_rain_chance = 1; }},
+    {"tap_to_glow_speed", [](Light& l) { l.tap_to_glow_speed = 1; }, [](raw::Light& r) { r.tap_to_glow_speed = 1; }},
+    {"max_lum_freeze_time", [](Light& l) { l.max_lum_freeze_time = 1; }, [](raw::Light& r) { r.max_lum_freeze_time = 1; }},
+    {"change_color_when_pressed", [](Light& l) { l.change_color_when_pressed = true; },
+     [](raw::Light& r) { r.change_color_when_pressed = true; }},
+    {"random_color_mode", [](Light& l) { l.random_color_mode = true; }, [](raw::Light& r) { r.random_color_mode = true; }},
+    {"speed_light_mode_speed", [](Light& l) { l.speed_light_mode_speed = 1; },
+     [](raw::Light& r) { r.speed_light_mode_speed = 1; }},
+    {"attenuation_speed", [](Light& l) { l.attenuation_speed = 1; }, [](raw::Light& r) { r.attenuation_speed = 1; }},
+    {"increase_difficulty", [](Light& l) { l.increase_difficulty = 1; }, [](raw::Light& r) { r.increase_difficulty = 1; }},
+    {"low_speed_color", [](Light& l) { l.low_speed_color = Rgb{1, 2, 3}; },
+     [](raw::Light& r) { r.low_speed_color = 0x010203; }},
+    {"high_speed_color", [](Light& l) { l.high_speed_color = Rgb{1, 2, 3}; },
+     [](raw::Light& r) { r.high_speed_color = 0x010203; }},
+};
+
+TEST(FourKeyConvert, FieldByFieldBothWays) {
+    ASSERT_EQ(kLightFields.size(), 24u);
+    field_order::expect_conversion_fields(kLightFields, light_to_raw, light_from_raw);
+    field_order::expect_conversion_fields<Key, raw::Keyboard>(
+        {
+            {"keys", [](Key& k) { k.keys[1].dead_zone = 1; }, [](raw::Keyboard& r) { r.KeyConfigs[1].DeadZone = 1; }},
+            {"jitters_elimination_time", [](Key& k) { k.jitters_elimination_time = 1; },
+             [](raw::Keyboard& r) { r.JittersEliminationTime = 1; }},
+            {"continuous_report", [](Key& k) { k.continuous_report = true; },
+             [](raw::Keyboard& r) { r.ContinuousReport = true; }},
+            {"kalman_filter", [](Key& k) { k.kalman_filter = true; }, [](raw::Keyboard& r) { r.KalmanFilter = true; }},
+            {"enable_hs", [](Key& k) { k.enable_hs = true; }, [](raw::Keyboard& r) { r.EnableHS = true; }},
+        },
+        key_to_raw, key_from_raw);
 }
 
 TEST(FourKeyConvert, LightingModesAreCheckedAwakeModeFirst) {
@@ -149,6 +203,17 @@ TEST(FourKeyJson, LightFieldsAreReadInNameOrder) {
     sleep_twelve["lighting_mode_sleep"] = 12;
     EXPECT_EQ(brinvex::json::read_value<Light>(sleep_twelve).error(),
               "invalid value: 12, expected one of: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
+}
+
+TEST(FourKeyJson, FieldOrder) {
+    field_order::expect_json_fields<Light>(field_order::interface_side(kLightFields));
+    field_order::expect_json_fields<Key>({
+        {"keys", [](Key& k) { k.keys[0].dead_zone = 1; }},
+        {"jitters_elimination_time", [](Key& k) { k.jitters_elimination_time = 1; }},
+        {"continuous_report", [](Key& k) { k.continuous_report = true; }},
+        {"kalman_filter", [](Key& k) { k.kalman_filter = true; }},
+        {"enable_hs", [](Key& k) { k.enable_hs = true; }},
+    });
 }
 
 TEST(FourKeyJson, KeyNeedsFourKeys) {

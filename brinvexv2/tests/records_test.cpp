@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "brinvex/src/pad/debug_text.hpp"
 #include "brinvex/tests/cbor_test_bytes.hpp"
+#include "brinvex/testing/cbor_refusal.hpp"
+#include "brinvex/testing/field_order.hpp"
 #include "brinvexv2/src/convert.hpp"
 
 namespace brinvexv2::raw {
@@ -72,6 +77,42 @@ TEST(FourKeyRecords, LightExample) {
                                  ::testing::EndsWith("low_speed_color: 16777215, high_speed_color: 16711680 }")));
 }
 
+TEST(FourKeyRecords, FieldOrder) {
+    field_order::expect_cbor_fields<Keyboard>({
+        {"ks", "KeyConfigs", [](Keyboard& v) { v.KeyConfigs[0].DeadZone = 1; }},
+        {"jet", "JittersEliminationTime", [](Keyboard& v) { v.JittersEliminationTime = 1; }},
+        {"cr", "ContinuousReport", [](Keyboard& v) { v.ContinuousReport = true; }},
+        {"kf", "KalmanFilter", [](Keyboard& v) { v.KalmanFilter = true; }},
+        {"ehs", "EnableHS", [](Keyboard& v) { v.EnableHS = true; }},
+    });
+    field_order::expect_cbor_fields<Light>({
+        {"c", "led_colors", [](Light& v) { v.led_colors[0] = 1; }},
+        {"km", "led_mode", [](Light& v) { v.led_mode = 1; }},
+        {"kms", "led_mode_sleep", [](Light& v) { v.led_mode_sleep = 1; }},
+        {"mb", "max_brightness", [](Light& v) { v.max_brightness = 1; }},
+        {"st", "sleep_time", [](Light& v) { v.sleep_time = 1; }},
+        {"rfs", "rainbow_flow_speed", [](Light& v) { v.rainbow_flow_speed = 1; }},
+        {"ccr", "color_change_rate", [](Light& v) { v.color_change_rate = 1; }},
+        {"fd", "is_flow_delay", [](Light& v) { v.is_flow_delay = true; }},
+        {"rs", "rainbow_speed", [](Light& v) { v.rainbow_speed = 1; }},
+        {"bs", "breathing_speed", [](Light& v) { v.breathing_speed = 1; }},
+        {"akt", "max_keep_time", [](Light& v) { v.max_keep_time = 1; }},
+        {"ikt", "min_keep_time", [](Light& v) { v.min_keep_time = 1; }},
+        {"bcs", "breaths_before_color_switch", [](Light& v) { v.breaths_before_color_switch = 1; }},
+        {"rds", "rain_drop_speed", [](Light& v) { v.rain_drop_speed = 1; }},
+        {"rrc", "random_rain_chance", [](Light& v) { v.random_rain_chance = 1; }},
+        {"tgs", "tap_to_glow_speed", [](Light& v) { v.tap_to_glow_speed = 1; }},
+        {"lft", "max_lum_freeze_time", [](Light& v) { v.max_lum_freeze_time = 1; }},
+        {"cwp", "change_color_when_pressed", [](Light& v) { v.change_color_when_pressed = true; }},
+        {"rcm", "random_color_mode", [](Light& v) { v.random_color_mode = true; }},
+        {"slms", "speed_light_mode_speed", [](Light& v) { v.speed_light_mode_speed = 1; }},
+        {"as", "attenuation_speed", [](Light& v) { v.attenuation_speed = 1; }},
+        {"id", "increase_difficulty", [](Light& v) { v.increase_difficulty = 1; }},
+        {"lsc", "low_speed_color", [](Light& v) { v.low_speed_color = 1; }},
+        {"hsc", "high_speed_color", [](Light& v) { v.high_speed_color = 1; }},
+    });
+}
+
 TEST(FourKeyRecords, ColourWordsTakeOneToFiveBytes) {
     Light light = default_raw_light();
     light.led_colors = {0, 0x0000FF, 0x00FF00, 0x00FFFFFF};
@@ -85,29 +126,23 @@ TEST(FourKeyRecords, LightReadingRules) {
     struct Case {
         const char* name;
         Bytes data;
-        const char* missing;  // nullptr: decodes to the example, "": fails
+        const char* reason;  // nullptr: decodes to the example; else the start of the reader's reason
     };
     Light chance = default_raw_light();
     chance.random_rain_chance = 65535;
     for (const auto& c : {
              Case{"slms as byte-string key", light_with("64 73 6C 6D 73", "44 73 6C 6D 73"), nullptr},
-             Case{"23-entry head", light_with("B8 18", "B7"), "hsc"},
-             Case{"no kms", light_without("63 6B 6D 73 00 "), "kms"},
-             Case{"three colours", light_with("84 1A 00 FF FF FF ", "83 "), ""},
-             Case{"rrc 65536", light_with("63 72 72 63 19 01 90", "63 72 72 63 1A 00 01 00 00"), ""},
-             Case{"id 256", light_with("62 69 64 18 18", "62 69 64 19 01 00"), ""},
+             Case{"23-entry head", light_with("B8 18", "B7"), "missing field `hsc` in struct Light"},
+             Case{"no kms", light_without("63 6B 6D 73 00 "), "missing field `kms` in struct Light"},
+             Case{"three colours", light_with("84 1A 00 FF FF FF ", "83 "), "array of 3 elements, expected 4 at offset 4"},
+             Case{"rrc 65536", light_with("63 72 72 63 19 01 90", "63 72 72 63 1A 00 01 00 00"),
+                  "integer 65536 out of range (at most 65535)"},
+             Case{"id 256", light_with("62 69 64 18 18", "62 69 64 19 01 00"), "integer 256 out of range (at most 255)"},
          }) {
-        auto light = decode_light(c.data);
-        if (c.missing == nullptr) {
-            EXPECT_EQ(light, default_raw_light()) << c.name;
-            continue;
-        }
-        ASSERT_FALSE(light) << c.name;
-        const auto* failure = light.error().get<brinvex::DeviceError::ConfigCborParseFailed>();
-        ASSERT_NE(failure, nullptr) << c.name;
-        if (*c.missing != '\0') {
-            EXPECT_THAT(failure->reason, ::testing::HasSubstr(std::string("missing field `") + c.missing + "`"))
-                << c.name;
+        if (c.reason == nullptr) {
+            EXPECT_EQ(decode_light(c.data), default_raw_light()) << c.name;
+        } else {
+            EXPECT_THAT(cbor_refusal::reason(decode_light(c.data)), ::testing::StartsWith(c.reason)) << c.name;
         }
     }
     EXPECT_EQ(decode_light(encode_light(chance)), chance);
@@ -116,7 +151,7 @@ TEST(FourKeyRecords, LightReadingRules) {
 TEST(FourKeyRecords, SePadLightRecordIsRefused) {
     const Bytes se_light = hex(
         "A4 61 63 83 1A FF FF FF FF 1A FF FF FF FF 1A FF FF FF FF 62 6B 6D 03 62 6D 62 18 32 62 73 74 18 78");
-    EXPECT_FALSE(decode_light(se_light));
+    EXPECT_EQ(cbor_refusal::reason(decode_light(se_light)), "array of 3 elements, expected 4 at offset 3");
 }
 
 TEST(FourKeyRecords, KeyboardReadingRules) {
@@ -131,9 +166,12 @@ TEST(FourKeyRecords, KeyboardReadingRules) {
                                   hex("63 6A 65 74 18 78 62 63 72 F4 62 6B 66 F5 63 65 68 73 F5")});
     Bytes no_ehs = replaced(" 63 65 68 73 F5", "");
     no_ehs[0] = 0xA4;
-    for (const auto& [name, data] : {std::pair{"three keys", three_keys}, std::pair{"no ehs", no_ehs},
-                                     std::pair{"ehs as 1", replaced("63 65 68 73 F5", "63 65 68 73 01")}}) {
-        EXPECT_FALSE(decode_keyboard(data)) << name;
+    for (const auto& [name, data, reason] : {
+             std::tuple{"three keys", three_keys, "array of 3 elements, expected 4 at offset 4"},
+             std::tuple{"no ehs", no_ehs, "missing field `ehs` in struct Keyboard"},
+             std::tuple{"ehs as 1", replaced("63 65 68 73 F5", "63 65 68 73 01"), "expected boolean, found unsigned integer 1"},
+         }) {
+        EXPECT_THAT(cbor_refusal::reason(decode_keyboard(data)), ::testing::StartsWith(reason)) << name;
     }
 }
 

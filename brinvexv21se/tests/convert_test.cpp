@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brinvex/src/json/json.hpp"
+#include "brinvex/testing/field_order.hpp"
 
 namespace brinvexv21se {
 namespace {
@@ -71,6 +72,24 @@ TEST(SeV21Json, FieldNamesOfTheKey) {
     EXPECT_EQ(brinvex::json::read_value<Light>(light).error(),
               "invalid value: 11, expected one of: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
+
+// Each field of the key configuration alone, as the interface and as the device record hold it.
+const std::vector<field_order::ConversionCase<Key, raw::Keyboard>> kKeyFields = {
+    {"hall_keys", [](Key& k) { k.hall_keys[2].release_percentage = 1; },
+     [](raw::Keyboard& r) { r.KeyConfigs[2].ReleasePercentage = 1; }},
+    {"normal_keys", [](Key& k) { k.normal_keys[1].key_data[0] = brinvex::KeyCode::A; },
+     [](raw::Keyboard& r) { r.SideBtnKeyConfigs[1].KeyData[0] = 4; }},
+    {"jitters_elimination_time", [](Key& k) { k.jitters_elimination_time = 1; },
+     [](raw::Keyboard& r) { r.JittersEliminationTime = 1; }},
+    {"continuous_report", [](Key& k) { k.continuous_report = true; }, [](raw::Keyboard& r) { r.ContinuousReport = true; }},
+    {"kalman_filter", [](Key& k) { k.kalman_filter = true; }, [](raw::Keyboard& r) { r.KalmanFilter = true; }},
+};
+
+TEST(SeV21Convert, KeyFieldByFieldBothWays) {
+    field_order::expect_conversion_fields(kKeyFields, key_to_raw, key_from_raw);
+}
+
+TEST(SeV21Json, FieldOrder) { field_order::expect_json_fields<Key>(field_order::interface_side(kKeyFields)); }
 
 }  // namespace
 }  // namespace brinvexv21se

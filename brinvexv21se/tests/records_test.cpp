@@ -1,9 +1,12 @@
 #include "brinvexv21se/src/raw.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "brinvex/src/pad/debug_text.hpp"
 #include "brinvex/tests/cbor_test_bytes.hpp"
+#include "brinvex/testing/cbor_refusal.hpp"
+#include "brinvex/testing/field_order.hpp"
 #include "brinvexv21se/src/convert.hpp"
 
 namespace brinvexv21se::raw {
@@ -40,11 +43,22 @@ TEST(SeV21Records, DefaultLightIsTheSePadsRecord) {
               "A4 61 63 83 1A FF FF FF FF 1A FF FF FF FF 1A FF FF FF FF 62 6B 6D 03 62 6D 62 18 32 62 73 74 18 78");
 }
 
+TEST(SeV21Records, FieldOrder) {
+    field_order::expect_cbor_fields<Keyboard>({
+        {"ks", "KeyConfigs", [](Keyboard& v) { v.KeyConfigs[0].DeadZone = 1; }},
+        {"sb", "SideBtnKeyConfigs", [](Keyboard& v) { v.SideBtnKeyConfigs[0].KeyData[0] = 1; }},
+        {"jet", "JittersEliminationTime", [](Keyboard& v) { v.JittersEliminationTime = 1; }},
+        {"cr", "ContinuousReport", [](Keyboard& v) { v.ContinuousReport = true; }},
+        {"kf", "KalmanFilter", [](Keyboard& v) { v.KalmanFilter = true; }},
+    });
+    field_order::expect_cbor_fields<NormalKeyConfig>({{"kd", "KeyData", [](NormalKeyConfig& v) { v.KeyData[5] = 1; }}});
+}
+
 TEST(SeV21Records, SeV2KeyboardIsRefused) {
     const Bytes se_v2 =
         cat({kHallKeys, hex("63 73 62 64 86 18 29 00 00 00 00 00 63 6A 65 74 0F 62 63 72 F4 62 6B 66 F5")});
     auto keyboard = decode_keyboard(se_v2);
-    ASSERT_FALSE(keyboard);
+    EXPECT_THAT(cbor_refusal::reason(keyboard), ::testing::StartsWith("missing field `sb` in struct Keyboard"));
     EXPECT_EQ(keyboard.error().to_string(), "config_cbor_parse_failed");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brinvex/src/json/json.hpp"
+#include "brinvex/testing/field_order.hpp"
 
 namespace brinvexv2se {
 namespace {
@@ -113,6 +114,20 @@ TEST(SeV2Json, ConfigRoot) {
     EXPECT_EQ(brinvex::json::read_value<Config>(nlohmann::json::parse("[1]")).error(),
               "invalid type: integer `1`, expected struct Key");
 }
+
+// Each field of the key configuration alone, as the interface and as the device record hold it.
+const std::vector<field_order::ConversionCase<Key, raw::Keyboard>> kKeyFields = {
+    {"keys", [](Key& k) { k.keys[2].release_percentage = 1; }, [](raw::Keyboard& r) { r.KeyConfigs[2].ReleasePercentage = 1; }},
+    {"side_btn", [](Key& k) { k.side_btn[0] = brinvex::KeyCode::A; }, [](raw::Keyboard& r) { r.SideBtnKeyData[0] = 4; }},
+    {"jitters_elimination_time", [](Key& k) { k.jitters_elimination_time = 1; },
+     [](raw::Keyboard& r) { r.JittersEliminationTime = 1; }},
+    {"continuous_report", [](Key& k) { k.continuous_report = true; }, [](raw::Keyboard& r) { r.ContinuousReport = true; }},
+    {"kalman_filter", [](Key& k) { k.kalman_filter = true; }, [](raw::Keyboard& r) { r.KalmanFilter = true; }},
+};
+
+TEST(SeV2Convert, KeyFieldByFieldBothWays) { field_order::expect_conversion_fields(kKeyFields, key_to_raw, key_from_raw); }
+
+TEST(SeV2Json, FieldOrder) { field_order::expect_json_fields<Key>(field_order::interface_side(kKeyFields)); }
 
 }  // namespace
 }  // namespace brinvexv2se

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "brinvex/src/pad/debug_text.hpp"
 #include "brinvex/tests/cbor_test_bytes.hpp"
+#include "brinvex/testing/cbor_refusal.hpp"
+#include "brinvex/testing/field_order.hpp"
 #include "brinvexv2se/src/convert.hpp"
 
 namespace brinvexv2se::raw {
@@ -72,7 +76,7 @@ TEST(SeV2Records, LightReadingRules) {
     struct Case {
         const char* name;
         Bytes data;
-        bool decodes;
+        const char* reason;  // nullptr: decodes to the default record; else the start of the reader's reason
     };
     const Bytes colours = hex("61 63 83 1A FF FF FF FF 1A FF FF FF FF 1A FF FF FF FF");
     const Bytes km = hex("62 6B 6D 03");
@@ -80,27 +84,38 @@ TEST(SeV2Records, LightReadingRules) {
     const Bytes st = hex("62 73 74 18 78");
     const Bytes zz = hex("62 7A 7A");
     for (const auto& c : {
-             Case{"keys in reverse order", cat({hex("A4"), st, mb, km, colours}), true},
-             Case{"extra integer", cat({hex("A5"), colours, zz, hex("05"), km, mb, st}), true},
-             Case{"extra text", cat({hex("A5"), colours, km, zz, hex("62 68 69"), mb, st}), true},
-             Case{"extra array", cat({hex("A5"), colours, km, mb, zz, hex("82 01 02"), st}), true},
-             Case{"extra map", cat({hex("A5"), zz, hex("A1 61 61 01"), colours, km, mb, st}), true},
-             Case{"byte-string key", cat({hex("A4"), colours, km, hex("42 6D 62 18 32"), st}), true},
-             Case{"no st", cat({hex("A3"), colours, km, mb}), false},
-             Case{"km twice", cat({hex("A5"), colours, km, km, mb, st}), false},
-             Case{"km 256", cat({hex("A4"), colours, hex("62 6B 6D 19 01 00"), mb, st}), false},
-             Case{"two colours", cat({hex("A4 61 63 82 00 00"), km, mb, st}), false},
-             Case{"not a map", hex("83 01 02 03"), false},
-             Case{"truncated", Bytes(kLightExample.begin(), kLightExample.end() - 1), false},
+             Case{"keys in reverse order", cat({hex("A4"), st, mb, km, colours}), nullptr},
+             Case{"extra integer", cat({hex("A5"), colours, zz, hex("05"), km, mb, st}), nullptr},
+             Case{"extra text", cat({hex("A5"), colours, km, zz, hex("62 68 69"), mb, st}), nullptr},
+             Case{"extra array", cat({hex("A5"), colours, km, mb, zz, hex("82 01 02"), st}), nullptr},
+             Case{"extra map", cat({hex("A5"), zz, hex("A1 61 61 01"), colours, km, mb, st}), nullptr},
+             Case{"byte-string key", cat({hex("A4"), colours, km, hex("42 6D 62 18 32"), st}), nullptr},
+             Case{"no st", cat({hex("A3"), colours, km, mb}), "missing field `st` in struct Light"},
+             Case{"km twice", cat({hex("A5"), colours, km, km, mb, st}), "duplicate field `km` in struct Light"},
+             Case{"km 256", cat({hex("A4"), colours, hex("62 6B 6D 19 01 00"), mb, st}),
+                  "integer 256 out of range (at most 255)"},
+             Case{"two colours", cat({hex("A4 61 63 82 00 00"), km, mb, st}), "array of 2 elements, expected 3"},
+             Case{"not a map", hex("83 01 02 03"), "expected struct Light, found array at offset 0"},
+             Case{"truncated", Bytes(kLightExample.begin(), kLightExample.end() - 1), "unexpected end of data"},
          }) {
-        auto light = decode_light(c.data);
-        EXPECT_EQ(light.has_value(), c.decodes) << c.name;
-        if (c.decodes) {
-            EXPECT_EQ(*light, default_raw_light()) << c.name;
+        const auto light = decode_light(c.data);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(light, default_raw_light()) << c.name;
         } else {
+            EXPECT_THAT(cbor_refusal::reason(light), ::testing::StartsWith(c.reason)) << c.name;
             EXPECT_EQ(light.error().to_string(), "config_cbor_parse_failed") << c.name;
         }
     }
+}
+
+TEST(SeV2Records, FieldOrder) {
+    field_order::expect_cbor_fields<Keyboard>({
+        {"ks", "KeyConfigs", [](Keyboard& v) { v.KeyConfigs[0].DeadZone = 1; }},
+        {"sbd", "SideBtnKeyData", [](Keyboard& v) { v.SideBtnKeyData[0] = 1; }},
+        {"jet", "JittersEliminationTime", [](Keyboard& v) { v.JittersEliminationTime = 1; }},
+        {"cr", "ContinuousReport", [](Keyboard& v) { v.ContinuousReport = true; }},
+        {"kf", "KalmanFilter", [](Keyboard& v) { v.KalmanFilter = true; }},
+    });
 }
 
 TEST(SeV2Records, KeyboardReadingRules) {
@@ -116,11 +131,13 @@ TEST(SeV2Records, KeyboardReadingRules) {
                                   hex("63 73 62 64 86 18 29 00 00 00 00 00 63 6A 65 74 0F 62 63 72 F4 62 6B 66 F5")});
     Bytes cr_as_integer = defaults;
     cr_as_integer[cr_as_integer.size() - 5] = 0x01;  // "cr" F4 -> 1
-    for (const auto& [name, data] : {std::pair{"SE v2.1 record", se21}, std::pair{"two keys", two_keys},
-                                     std::pair{"five codes", five_codes}, std::pair{"cr as 1", cr_as_integer}}) {
-        auto keyboard = decode_keyboard(data);
-        ASSERT_FALSE(keyboard) << name;
-        EXPECT_TRUE(keyboard.error().is<brinvex::DeviceError::ConfigCborParseFailed>()) << name;
+    for (const auto& [name, data, reason] : {
+             std::tuple{"SE v2.1 record", se21, "missing field `sbd` in struct Keyboard"},
+             std::tuple{"two keys", two_keys, "array of 2 elements, expected 3 at offset 4"},
+             std::tuple{"five codes", five_codes, "array of 5 elements, expected 6"},
+             std::tuple{"cr as 1", cr_as_integer, "expected boolean, found unsigned integer 1"},
+         }) {
+        EXPECT_THAT(cbor_refusal::reason(decode_keyboard(data)), ::testing::StartsWith(reason)) << name;
     }
 }
 

@@ -81,12 +81,17 @@ TEST(V3Cbor, ArrayLengthsOfThePad) {
 
     Bytes km41 = {0x58, 41};
     km41.insert(km41.end(), raw.km.begin(), raw.km.begin() + 41);
-    EXPECT_FALSE(decode_device(splice(kKmValue, kKmEnd, km41)));
+    const auto short_km = decode_device(splice(kKmValue, kKmEnd, km41));
+    ASSERT_FALSE(short_km);
+    EXPECT_EQ(short_km.error().message, "byte string of 41 bytes, expected at least 42");
 
     // Three key maps where four belong.
     Bytes ks3 = {0x83};
     for (int k = 0; k < 3; ++k) append(ks3, kDefaultKey);
-    EXPECT_FALSE(decode_device(splice(4, 5 + 4 * 18, ks3)));
+    const auto three_keys = decode_device(splice(4, 5 + 4 * 18, ks3));
+    ASSERT_FALSE(three_keys);
+    EXPECT_EQ(three_keys.error().message, "array of 3 elements, expected 4");
+    EXPECT_EQ(three_keys.error().offset, 4u);
 }
 
 TEST(V3Cbor, CountAbove5IsReadAsStored) {

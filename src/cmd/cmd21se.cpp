@@ -1,6 +1,7 @@
 #include "src/cmd/cmd21se.hpp"
 
 #include "src/cmd/connect.hpp"
+#include "src/cmd/raw_config_commands.hpp"
 #include "src/cmd/pad_commands.hpp"
 
 namespace brinvex_configurator::cmd21se {
@@ -65,6 +66,16 @@ cmd::Result<void> save_light_config_21se(cmd::Slot21se& deviceHandle) {
 
 cmd::Result<brinvexv21se::DebugValue> get_debug_value_21se(cmd::Slot21se& deviceHandle) {
     return cmd::pad::get_debug_value<Family>(deviceHandle);
+}
+
+cmd::Result<std::string> get_raw_config_21se(cmd::Slot21se& deviceHandle) {
+    return cmd::pad::get_raw_config<Family>(deviceHandle);
+}
+
+bool check_raw_config_21se(std::string config) { return cmd::check_raw_config<Family>(config); }
+
+cmd::Result<void> save_raw_config_21se(cmd::Slot21se& deviceHandle, std::string config) {
+    return cmd::pad::save_raw_config<Family>(deviceHandle, config);
 }
 
 }  // namespace brinvex_configurator::cmd21se

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "brinvexv21se/src/brinvex.hpp"
@@ -22,6 +23,7 @@ struct Family {
     using Device = brinvexv21se::Brinvex;
     using Key = brinvexv21se::Key;
     using Light = brinvexv21se::Light;
+    using TextConfig = brinvexv21se::Config;  // the root of the raw configuration text
     static constexpr std::uint16_t product_id = cmd::kProductId21se;
     static constexpr std::string_view log_target = "brinvex_configurator::cmd21se";
     static constexpr bool drains_input = false;
@@ -54,5 +56,11 @@ cmd::Result<void> set_light_config_21se(cmd::Slot21se& deviceHandle, brinvexv21s
 cmd::Result<void> save_key_config_21se(cmd::Slot21se& deviceHandle);
 cmd::Result<void> save_light_config_21se(cmd::Slot21se& deviceHandle);
 cmd::Result<brinvexv21se::DebugValue> get_debug_value_21se(cmd::Slot21se& deviceHandle);
+
+// The raw configuration text: the whole configuration as TOML.
+using Config = brinvexv21se::Config;
+cmd::Result<std::string> get_raw_config_21se(cmd::Slot21se& deviceHandle);
+bool check_raw_config_21se(std::string config);
+cmd::Result<void> save_raw_config_21se(cmd::Slot21se& deviceHandle, std::string config);
 
 }  // namespace brinvex_configurator::cmd21se

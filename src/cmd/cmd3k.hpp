@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "brinvexv2se/src/brinvex.hpp"
@@ -22,6 +23,7 @@ struct Family {
     using Device = brinvexv2se::Brinvex;
     using Key = brinvexv2se::Key;
     using Light = brinvexv2se::Light;
+    using TextConfig = brinvexv2se::Config;  // the root of the raw configuration text
     static constexpr std::uint16_t product_id = cmd::kProductId3k;
     static constexpr std::string_view log_target = "brinvex_configurator::cmd3k";
     static constexpr bool drains_input = false;
@@ -54,5 +56,11 @@ cmd::Result<void> set_light_config_3k(cmd::Slot3k& deviceHandle, brinvexv2se::Li
 cmd::Result<void> save_key_config_3k(cmd::Slot3k& deviceHandle);
 cmd::Result<void> save_light_config_3k(cmd::Slot3k& deviceHandle);
 cmd::Result<brinvexv2se::DebugValue> get_debug_value_3k(cmd::Slot3k& deviceHandle);
+
+// The raw configuration text: the whole configuration as TOML.
+using Config = brinvexv2se::Config;
+cmd::Result<std::string> get_raw_config_3k(cmd::Slot3k& deviceHandle);
+bool check_raw_config_3k(std::string config);
+cmd::Result<void> save_raw_config_3k(cmd::Slot3k& deviceHandle, std::string config);
 
 }  // namespace brinvex_configurator::cmd3k

@@ -1,6 +1,7 @@
 #include "src/cmd/cmd4k.hpp"
 
 #include "src/cmd/connect.hpp"
+#include "src/cmd/raw_config_commands.hpp"
 #include "src/cmd/pad_commands.hpp"
 
 namespace brinvex_configurator::cmd4k {
@@ -61,6 +62,16 @@ cmd::Result<void> save_light_config_4k(cmd::Slot4k& deviceHandle) {
 
 cmd::Result<brinvexv2::DebugValue> get_debug_value_4k(cmd::Slot4k& deviceHandle) {
     return cmd::pad::get_debug_value<Family>(deviceHandle);
+}
+
+cmd::Result<std::string> get_raw_config_4k(cmd::Slot4k& deviceHandle) {
+    return cmd::pad::get_raw_config<Family>(deviceHandle);
+}
+
+bool check_raw_config_4k(std::string config) { return cmd::check_raw_config<Family>(config); }
+
+cmd::Result<void> save_raw_config_4k(cmd::Slot4k& deviceHandle, std::string config) {
+    return cmd::pad::save_raw_config<Family>(deviceHandle, config);
 }
 
 }  // namespace brinvex_configurator::cmd4k

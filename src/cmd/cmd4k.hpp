@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "brinvexv2/src/brinvex.hpp"
@@ -22,6 +23,7 @@ struct Family {
     using Device = brinvexv2::Brinvex;
     using Key = brinvexv2::Key;
     using Light = brinvexv2::Light;
+    using TextConfig = brinvexv2::Config;  // the root of the raw configuration text
     static constexpr std::uint16_t product_id = cmd::kProductId4k;
     static constexpr std::string_view log_target = "brinvex_configurator::cmd4k";
     static constexpr bool drains_input = false;
@@ -54,5 +56,11 @@ cmd::Result<void> set_light_config_4k(cmd::Slot4k& deviceHandle, brinvexv2::Ligh
 cmd::Result<void> save_key_config_4k(cmd::Slot4k& deviceHandle);
 cmd::Result<void> save_light_config_4k(cmd::Slot4k& deviceHandle);
 cmd::Result<brinvexv2::DebugValue> get_debug_value_4k(cmd::Slot4k& deviceHandle);
+
+// The raw configuration text: the whole configuration as TOML.
+using Config = brinvexv2::Config;
+cmd::Result<std::string> get_raw_config_4k(cmd::Slot4k& deviceHandle);
+bool check_raw_config_4k(std::string config);
+cmd::Result<void> save_raw_config_4k(cmd::Slot4k& deviceHandle, std::string config);
 
 }  // namespace brinvex_configurator::cmd4k

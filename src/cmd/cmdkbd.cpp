@@ -2,6 +2,7 @@
 
 #include "src/cmd/board_commands.hpp"
 #include "src/cmd/connect.hpp"
+#include "src/cmd/raw_config_commands.hpp"
 
 namespace brinvex_configurator::cmdkbd {
 
@@ -65,6 +66,16 @@ cmd::Result<void> set_key_config_kb(cmd::SlotKb& deviceHandle, tamsel::config::D
 
 cmd::Result<void> save_key_config_kb(cmd::SlotKb& deviceHandle) {
     return cmd::save_key_config<Family>(deviceHandle);
+}
+
+cmd::Result<std::string> get_raw_config_kb(cmd::SlotKb& deviceHandle) {
+    return cmd::board::get_raw_config<Family>(deviceHandle);
+}
+
+bool check_raw_config_kb(std::string config) { return cmd::check_raw_config<Family>(config); }
+
+cmd::Result<void> save_raw_config_kb(cmd::SlotKb& deviceHandle, std::string config) {
+    return cmd::board::save_raw_config<Family>(deviceHandle, config);
 }
 
 }  // namespace brinvex_configurator::cmdkbd

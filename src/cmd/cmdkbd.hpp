@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ using DebugPart = std::array<brinvex::KeyDebugRecord, tamsel::kDebugPartKeys>;
 struct Family {
     using Device = tamsel::Trellwick;
     using Config = tamsel::config::Device;
+    using TextConfig = tamsel::config::Config;  // the root of the raw configuration text
     static constexpr std::uint16_t product_id = cmd::kProductIdKb;
     static constexpr std::string_view log_target = "brinvex_configurator::cmdkbd";
     static constexpr bool drains_input = true;
@@ -69,5 +71,11 @@ tamsel::config::Device get_default_key_config_kb();
 cmd::Result<tamsel::config::Device> get_key_config_kb(cmd::SlotKb& deviceHandle);
 cmd::Result<void> set_key_config_kb(cmd::SlotKb& deviceHandle, tamsel::config::Device config);
 cmd::Result<void> save_key_config_kb(cmd::SlotKb& deviceHandle);
+
+// The raw configuration text: the whole configuration as TOML.
+using Config = tamsel::config::Config;
+cmd::Result<std::string> get_raw_config_kb(cmd::SlotKb& deviceHandle);
+bool check_raw_config_kb(std::string config);
+cmd::Result<void> save_raw_config_kb(cmd::SlotKb& deviceHandle, std::string config);
 
 }  // namespace brinvex_configurator::cmdkbd

@@ -2,6 +2,7 @@
 
 #include "src/cmd/board_commands.hpp"
 #include "src/cmd/connect.hpp"
+#include "src/cmd/raw_config_commands.hpp"
 
 namespace brinvex_configurator::cmdv3 {
 
@@ -65,6 +66,16 @@ cmd::Result<void> set_key_config_v3(cmd::SlotV3& deviceHandle, brinvexv3::config
 
 cmd::Result<void> save_key_config_v3(cmd::SlotV3& deviceHandle) {
     return cmd::save_key_config<Family>(deviceHandle);
+}
+
+cmd::Result<std::string> get_raw_config_v3(cmd::SlotV3& deviceHandle) {
+    return cmd::board::get_raw_config<Family>(deviceHandle);
+}
+
+bool check_raw_config_v3(std::string config) { return cmd::check_raw_config<Family>(config); }
+
+cmd::Result<void> save_raw_config_v3(cmd::SlotV3& deviceHandle, std::string config) {
+    return cmd::board::save_raw_config<Family>(deviceHandle, config);
 }
 
 }  // namespace brinvex_configurator::cmdv3

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ using DebugPart = DebugRecords;
 struct Family {
     using Device = brinvexv3::BrinvexV3;
     using Config = brinvexv3::config::Device;
+    using TextConfig = brinvexv3::config::Config;  // the root of the raw configuration text
     static constexpr std::uint16_t product_id = cmd::kProductIdV3;
     static constexpr std::string_view log_target = "brinvex_configurator::cmdv3";
     static constexpr bool drains_input = true;
@@ -75,5 +77,11 @@ brinvexv3::config::Device get_default_key_config_v3();
 cmd::Result<brinvexv3::config::Device> get_key_config_v3(cmd::SlotV3& deviceHandle);
 cmd::Result<void> set_key_config_v3(cmd::SlotV3& deviceHandle, brinvexv3::config::Device config);
 cmd::Result<void> save_key_config_v3(cmd::SlotV3& deviceHandle);
+
+// The raw configuration text: the whole configuration as TOML.
+using Config = brinvexv3::config::Config;
+cmd::Result<std::string> get_raw_config_v3(cmd::SlotV3& deviceHandle);
+bool check_raw_config_v3(std::string config);
+cmd::Result<void> save_raw_config_v3(cmd::SlotV3& deviceHandle, std::string config);
 
 }  // namespace brinvex_configurator::cmdv3

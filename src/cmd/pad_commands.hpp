@@ -67,33 +67,43 @@ brinvex::Result<Record, brinvex::DeviceError> read_record(Device& device, brinve
     return brinvex::pad::decode_record<Record>(reply->data);
 }
 
-// The decoded record replaces the cached one, then converts. Undecodable data leave the cache as it
-// was; a record that fails the conversion's check stays cached.
+// The decoded record replaces the cached one; undecodable data leave the cache as it was.
+template <class Part, class Device>
+brinvex::Status read_into_cache(Device& device) {
+    if constexpr (Part::template device_reads<Device>) {
+        return Part::device_read(device);
+    } else {
+        auto& cache = Part::cache(device);
+        using Record = typename std::remove_reference_t<decltype(cache)>::value_type;
+        auto record = read_record<Record>(device, Part::get_id);
+        if (!record) return brinvex::make_unexpected(record.error());
+        cache = std::move(*record);
+        return {};
+    }
+}
+
+// The converted record is cached before it is sent and stays cached when the send fails.
+template <class Family, class Part>
+brinvex::Status cache_and_send(typename Family::Device& device, const typename Part::template Value<Family>& value) {
+    Part::cache(device) = Part::template to_raw<Family>(value);
+    return Part::send(device);
+}
+
+// A record that fails the conversion's check stays cached.
 template <class Family, class Part>
 Result<typename Part::template Value<Family>> get_config(SlotOf<Family>& slot) {
     using Device = typename Family::Device;
     using Value = typename Part::template Value<Family>;
     return slot.with_device([](Device& device) -> brinvex::Result<Value, brinvex::DeviceError> {
-        auto& cache = Part::cache(device);
-        if constexpr (Part::template device_reads<Device>) {
-            if (auto read = Part::device_read(device); !read) return brinvex::make_unexpected(read.error());
-        } else {
-            using Record = typename std::remove_reference_t<decltype(cache)>::value_type;
-            auto record = read_record<Record>(device, Part::get_id);
-            if (!record) return brinvex::make_unexpected(record.error());
-            cache = std::move(*record);
-        }
-        return Part::template from_raw<Family>(*cache);
+        if (auto read = read_into_cache<Part>(device); !read) return brinvex::make_unexpected(read.error());
+        return Part::template from_raw<Family>(*Part::cache(device));
     });
 }
 
-// The converted record is cached before it is sent and stays cached when the send fails.
 template <class Family, class Part>
 Result<void> set_config(SlotOf<Family>& slot, typename Part::template Value<Family> config) {
-    return slot.with_device([&](typename Family::Device& device) {
-        Part::cache(device) = Part::template to_raw<Family>(config);
-        return Part::send(device);
-    });
+    return slot.with_device(
+        [&](typename Family::Device& device) { return cache_and_send<Family, Part>(device, config); });
 }
 
 // The built-in defaults always pass their conversion.

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "brinvex/src/board/config_root.hpp"
 #include "brinvex/src/board/key_config.hpp"
 #include "brinvex/src/fields.hpp"
 #include "brinvex/src/keyvalue.hpp"
@@ -55,6 +56,9 @@ struct Device {
         brinvex::field("socd_key_pairs", &Device::socd_key_pairs));
     bool operator==(const Device&) const = default;
 };
+
+// The root of the raw configuration text.
+using Config = brinvex::board::BoardConfig<Device>;
 
 }  // namespace config
 }  // namespace tamsel

@@ -257,8 +257,8 @@ std::vector<DecodeCase> decode_cases() {
          "spc200"},
         {"without so", edited([](E& e) { erase_entry(e, "so"); }), "`so`"},
         {"spc twice", edited([](E& e) { e.push_back(entry(e, "spc")); }), "duplicate field `spc`"},
-        {"hf 256", edited([](E& e) { entry(e, "hf").value = {0x19, 0x01, 0x00}; }), "!"},
-        {"negative jet", edited([](E& e) { entry(e, "jet").value = {0x20}; }), "!"},
+        {"hf 256", edited([](E& e) { entry(e, "hf").value = {0x19, 0x01, 0x00}; }), "integer 256 out of range (at most 255)"},
+        {"negative jet", edited([](E& e) { entry(e, "jet").value = {0x20}; }), "negative integer"},
         {"e as 1", edited([](E& e) {
              Bytes v = {0x98, 0x40};
              Bytes bad = kDefaultKey;
@@ -266,30 +266,30 @@ std::vector<DecodeCase> decode_cases() {
              for (int k = 0; k < 64; ++k) append(v, bad);
              entry(e, "ks").value = v;
          }),
-         "!"},
+         "expected boolean, found unsigned integer 1"},
         {"ks with 63 maps", edited([](E& e) {
              Bytes v = {0x98, 0x3F};
              for (int k = 0; k < 63; ++k) append(v, kDefaultKey);
              entry(e, "ks").value = v;
          }),
-         "!"},
+         "array of 63 elements, expected 64"},
         {"so with four slots", edited([](E& e) {
              Bytes v = {0x84};
              for (int s = 0; s < 4; ++s) append(v, kEmptySlot);
              entry(e, "so").value = v;
          }),
-         "!"},
+         "array of 4 elements, expected 5"},
         {"km as a byte string of 255", edited([](E& e) {
              Bytes v = {0x58, 0xFF};
              v.resize(v.size() + 255, 0);
              entry(e, "km").value = v;
          }),
-         "!"},
-        {"ks as a byte string", edited([](E& e) { entry(e, "ks").value = {0x41, 0x00}; }), "!"},
+         "byte string of 255 bytes, expected at least 256"},
+        {"ks as a byte string", edited([](E& e) { entry(e, "ks").value = {0x41, 0x00}; }), "expected array of 64, found byte string"},
         {"upper-case KS is no key of the record", edited([](E& e) { entry(e, "ks").key = {0x62, 0x4B, 0x53}; }), "`ks`"},
-        {"an array instead of the map", [] { return Bytes{0x80}; }, "!"},
-        {"truncated", [] { Bytes b = encode_device(sample()); b.resize(b.size() - 3); return b; }, "!"},
-        {"empty", [] { return Bytes{}; }, "!"},
+        {"an array instead of the map", [] { return Bytes{0x80}; }, "expected struct Device, found array"},
+        {"truncated", [] { Bytes b = encode_device(sample()); b.resize(b.size() - 3); return b; }, "unexpected end of data"},
+        {"empty", [] { return Bytes{}; }, "unexpected end of data"},
     };
 }
 
@@ -305,9 +305,7 @@ TEST(KeyboardCbor, DecodeCases) {
             EXPECT_EQ(result->spc, 200) << c.name;
         } else {
             ASSERT_FALSE(result) << c.name;
-            if (std::string(c.error) != "!") {
-                EXPECT_THAT(result.error().message, testing::HasSubstr(c.error)) << c.name;
-            }
+            EXPECT_THAT(result.error().message, testing::HasSubstr(c.error)) << c.name;
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Interface configuration types that several small pads share: the four-field key record
 // (KeyConfig of the SE v2 and 4-key pads, HallKeyConfig of the SE v2.1 pad) and the four-field light
-// record of the SE v2 and SE v2.1 pads. Their JSON forms come from the field tables.
+// record of the SE v2 and SE v2.1 pads, and the root of a pad's raw configuration text. Their JSON
+// and TOML forms come from the field tables.
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -13,7 +15,10 @@
 #include "brinvex/src/keycode.hpp"
 #include "brinvex/src/pad/lighting_mode.hpp"
 #include "brinvex/src/pad/lighting_mode_json.hpp"
+#include "brinvex/src/pad/lighting_mode_toml.hpp"
 #include "brinvex/src/records.hpp"
+#include "brinvex/src/result.hpp"
+#include "brinvex/src/toml/toml.hpp"
 
 namespace brinvex::pad {
 
@@ -65,6 +70,12 @@ struct PadConfig {
     static constexpr std::string_view type_name = "Config";
     static constexpr auto fields = std::make_tuple(field("key", &PadConfig::key), field("light", &PadConfig::light));
     bool operator==(const PadConfig&) const = default;
+
+    // The raw configuration text and back.
+    std::string to_toml() const { return toml::write_document(*this); }
+    static Result<PadConfig, std::string> from_toml(std::string_view text) {
+        return toml::read_document<PadConfig>(text);
+    }
 };
 
 }  // namespace brinvex::pad

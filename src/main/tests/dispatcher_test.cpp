@@ -312,23 +312,13 @@ load_preset_from_file async
 save_preset_to_file async
 )";
 
-// Commands whose bodies are still to come.
-const std::set<std::string> kPending = {
-    "get_raw_config_4k",  "check_raw_config_4k",  "save_raw_config_4k",  "get_raw_config_3k", "check_raw_config_3k",
-    "save_raw_config_3k", "get_raw_config_21se",  "check_raw_config_21se", "save_raw_config_21se",
-    "get_raw_config_kb",  "check_raw_config_kb",  "save_raw_config_kb",  "get_raw_config_v3", "check_raw_config_v3",
-    "save_raw_config_v3",
-};
-
 TEST(CommandTable, HoldsTheInterfacesCommandsAndRunsThemAsItExpects) {
     std::map<std::string, main::Run> expected;
     std::istringstream lines(kInterfaceCommands);
     for (std::string name, run; lines >> name >> run;) {
-        if (!kPending.contains(name)) {
-            expected.emplace(name, run == "async" ? main::Run::async : main::Run::sync);
-        }
+        expected.emplace(name, run == "async" ? main::Run::async : main::Run::sync);
     }
-    ASSERT_EQ(expected.size() + kPending.size(), 120U);
+    ASSERT_EQ(expected.size(), 120U);
     std::map<std::string, main::Run> table;
     for (const auto& command : command_table()) {
         table.emplace(command.name, command.run);

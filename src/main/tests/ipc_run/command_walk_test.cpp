@@ -126,6 +126,15 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
         return false;
     };
 
+    // The configuration as text, read, checked and written back.
+    auto walk_raw_config = [&](const std::string& tag) {
+        const json text = call("get_raw_config_" + tag);
+        ASSERT_TRUE(text.is_string()) << tag;
+        EXPECT_EQ(call("check_raw_config_" + tag, {{"config", text}}), true) << tag;
+        EXPECT_EQ(call("check_raw_config_" + tag, {{"config", "not a configuration"}}), false) << tag;
+        EXPECT_EQ(call("save_raw_config_" + tag, {{"config", text}}), nullptr) << tag;
+    };
+
     // The list, and each entry connected as it is given back.
     EXPECT_EQ(call("refresh_devices"), false);
     const json list = call("device_list");
@@ -150,6 +159,7 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
             EXPECT_EQ(call("save_" + std::string(part) + "_config_" + tag), nullptr) << tag;
             EXPECT_TRUE(call("get_default_" + std::string(part) + "_config_" + tag).is_object()) << tag;
         }
+        walk_raw_config(tag);
         for (const char* command : {"calibration_key_", "reset_middle_point_", "clear_config_", "reset_device_"}) {
             EXPECT_EQ(call(command + tag), nullptr) << command << tag;
         }
@@ -167,6 +177,7 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
         EXPECT_EQ(call("set_key_config_" + tag, {{"config", config}}), nullptr) << tag;
         EXPECT_EQ(call("save_key_config_" + tag), nullptr) << tag;
         EXPECT_TRUE(call("get_default_key_config_" + tag).is_object()) << tag;
+        walk_raw_config(tag);
         EXPECT_EQ(call("calibration_key_" + tag, {{"keyIndexs", {0, 1}}}), nullptr) << tag;
         EXPECT_TRUE(call("get_debug_value_part_" + tag, {{"index", 0}}).is_array()) << tag;
         for (const char* command : {"get_debug_value_", "get_keystates_", "get_keyvalues_", "get_key_calibrate_status_",
@@ -209,7 +220,7 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
 TEST_F(CommandWalk, EveryKindOfBadArgumentIsRefusedBeforeTheBody) {
     IpcRunProcess run(env("4k,3k,21se,kb,v3,iap"));
     // Valid values, so that each case is refused for the one argument it spoils.
-    std::map<std::string, json> valid{{"keyIndexs", {0}}, {"index", 0}, {"data", firmware_image()},
+    std::map<std::string, json> valid{{"keyIndexs", {0}}, {"index", 0}, {"data", firmware_image()}, {"text", "x"},
                                       {"name", "p"}, {"str", "q"}, {"version", kRelease}};
     for (const std::string tag : {"4k", "3k", "21se", "kb", "v3"}) {
         ASSERT_EQ(run.call("connect_" + tag)["ok"], true) << tag;
@@ -231,6 +242,16 @@ TEST_F(CommandWalk, EveryKindOfBadArgumentIsRefusedBeforeTheBody) {
         const char* value; // key of `valid`
         const char* expected;
     } arguments[] = {
+        {"check_raw_config_4k", "config", "text", "a string"},
+        {"save_raw_config_4k", "config", "text", "a string"},
+        {"check_raw_config_3k", "config", "text", "a string"},
+        {"save_raw_config_3k", "config", "text", "a string"},
+        {"check_raw_config_21se", "config", "text", "a string"},
+        {"save_raw_config_21se", "config", "text", "a string"},
+        {"check_raw_config_kb", "config", "text", "a string"},
+        {"save_raw_config_kb", "config", "text", "a string"},
+        {"check_raw_config_v3", "config", "text", "a string"},
+        {"save_raw_config_v3", "config", "text", "a string"},
         {"set_key_config_4k", "config", "config-4k", "struct Key"},
         {"set_light_config_4k", "config", "light-4k", "struct Light"},
         {"set_key_config_3k", "config", "config-3k", "struct Key"},
