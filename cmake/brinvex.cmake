@@ -1,5 +1,14 @@
 # Shared build settings for every library, program and test of the tree.
 
+if(BRINVEX_SANITIZE AND BRINVEX_TSAN)
+  message(FATAL_ERROR "BRINVEX_SANITIZE and BRINVEX_TSAN cannot be combined")
+endif()
+if(BRINVEX_TSAN)
+  # -Wno-tsan: Boost.Asio puts fences around handlers, which ThreadSanitizer does not model; its
+  # queues are ordered by their mutexes, which it does.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+endif()
 if(BRINVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

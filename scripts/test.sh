@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   the unit tests (CTest), the same tests under AddressSanitizer + UBSan, the fuzz targets for a
-#   bounded time, the web interface's unit tests and the end-to-end tests on the real window.
+#   the unit tests (CTest), the same tests under AddressSanitizer + UBSan and under ThreadSanitizer,
+#   the fuzz targets for a bounded time, the web interface's unit tests and the end-to-end tests on
+#   the real window (again on the ThreadSanitizer build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,6 +37,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee build/ctest-asan.log
 count_ctest build/ctest-asan.log
 
+step "unit, device and dispatcher tests under ThreadSanitizer"
+# The web interface is built here too: the end-to-end tests run again on these programs below.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINVEX_WERROR=ON -DBRINVEX_TSAN=ON >/dev/null
+cmake --build build/tsan -j "$jobs"
+tsan_options="suppressions=$root/cmake/tsan-suppressions.txt second_deadlock_stack=1"
+TSAN_OPTIONS="$tsan_options halt_on_error=1" \
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" | tee build/ctest-tsan.log
+count_ctest build/ctest-tsan.log
+
 step "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
   -DBRINVEX_TESTS=OFF -DBRINVEX_WEB=OFF >/dev/null
@@ -67,6 +77,27 @@ if [[ -f tests/e2e/package.json ]]; then
   (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) |
     tee build/e2e.log
   n=$(grep -E '^# pass [0-9]+' build/e2e.log | tail -n 1 | awk '{print $3}' || true)
+  passed=$((passed + ${n:-0}))
+
+  step "end-to-end tests on the ThreadSanitizer build"
+  # The programs the web driver starts write their reports to files; any file is a failure. The web
+  # engine's concurrent collector stops the window's thread with signals, which ThreadSanitizer holds
+  # back at times; the engine's collector runs on that thread instead here.
+  reports="$root/build/tsan-reports"
+  rm -rf "$reports" && mkdir -p "$reports"
+  (cd tests/e2e &&
+    BRINVEX_E2E_BIN="$root/build/tsan/src/brinvex-configurator-e2e" \
+    BRINVEX_DEMO_BIN="$root/build/tsan/src/brinvex-configurator-demo" \
+    BRINVEX_PROGRAM_BIN="$root/build/tsan/src/brinvex-configurator" \
+    BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
+    TSAN_OPTIONS="$tsan_options log_path=$reports/report" JSC_useConcurrentGC=0 \
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) | tee build/e2e-tsan.log
+  if compgen -G "$reports/report*" >/dev/null; then
+    cat "$reports"/report*
+    echo "ThreadSanitizer reported races in the programs above"
+    exit 1
+  fi
+  n=$(grep -E '^# pass [0-9]+' build/e2e-tsan.log | tail -n 1 | awk '{print $3}' || true)
   passed=$((passed + ${n:-0}))
 fi
 

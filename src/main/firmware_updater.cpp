@@ -7,7 +7,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <boost/asio/post.hpp>
 
 #include "brinvex/src/log.hpp"
 #include "src/main/logging.hpp"
@@ -85,7 +84,7 @@ void run_firmware_updater(platform::FileDialogs& files, platform::MessageDialogs
 }
 
 void update_firmware_call(platform::AppHandle& app) {
-    boost::asio::post(app.workers, [&files = app.files, &dialogs = app.dialogs, dir = app.paths.resource_dir] {
+    app.workers.post([&files = app.files, &dialogs = app.dialogs, dir = app.paths.resource_dir] {
         run_firmware_updater(files, dialogs, dir);
     });
 }

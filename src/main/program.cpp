@@ -57,6 +57,7 @@ public:
     RunningHandler(const RunningHandler&) = delete;
     RunningHandler& operator=(const RunningHandler&) = delete;
 
+    bool invoke_in_place(platform::Request& request) override { return inner_->invoke_in_place(request); }
     bool invoke(platform::Request& request) override { return inner_->invoke(request); }
 
 private:

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <boost/asio/thread_pool.hpp>
-
 #include "src/platform/app_context.hpp"
 #include "src/platform/app_paths.hpp"
 #include "src/platform/event_sink.hpp"
 #include "src/platform/file_dialog.hpp"
 #include "src/platform/message_dialog.hpp"
+#include "src/platform/task_pool.hpp"
 #include "src/platform/url_opener.hpp"
 #include "src/platform/window.hpp"
 
@@ -20,7 +19,7 @@ struct AppHandle {
     MessageDialogs& dialogs;
     FileDialogs& files;
     UrlOpener& opener;
-    boost::asio::thread_pool& workers; // for asynchronous commands
+    TaskPool& workers;                 // for asynchronous commands and other work that may wait
 };
 
 } // namespace brinvex_configurator::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,24 @@
 
 namespace brinvex_configurator::platform {
 
+// A request text {"id": any, "cmd": name, "args": {...}, "token": t}, read with the arguments' depth
+// bounded. `args` is what was sent (absent: an empty object); it may be any JSON value, and a value
+// that is not an object stands for a body without named arguments.
+struct RequestText {
+    nlohmann::json id;
+    std::string command;
+    nlohmann::json args;
+    std::string token;
+    // Set when the arguments nest deeper than kMaxJsonDepth (json_depth.hpp; the argument object is
+    // level 1): the invalid-arguments failure the request is to be answered with. The JSON library
+    // walks values recursively when it copies, compares or writes them, so a deeper value is dropped
+    // while the text is parsed, before it is built; `args` then holds only the shallow part.
+    std::optional<std::string> args_refusal;
+};
+
+// Fails with a text when the text is no such object (the id is not checked here).
+[[nodiscard]] brinvex::Result<RequestText, std::string> parse_request_text(std::string_view text);
+
 // The page sends each request as the JSON text {"id": n, "cmd": name, "args": {...}, "token": t} and
 // gets back the JSON text {"id": n, "ok": true, "result": value} or {"id": n, "ok": false, "error": value}.
 struct IpcMessage {
@@ -17,6 +36,7 @@ struct IpcMessage {
     std::string command;
     nlohmann::json args; // as sent; absent means an empty object
     std::string token;
+    std::optional<std::string> args_refusal; // as in RequestText
 };
 
 // Fails with a text when the message is not such an object.

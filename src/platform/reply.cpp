@@ -31,6 +31,14 @@ struct Reply::State {
         return true;
     }
 
+    bool send_text(bool ok, std::string text) {
+        if (answered.exchange(true)) {
+            return false;
+        }
+        sink(ok, std::move(text));
+        return true;
+    }
+
     Sink sink;
     std::atomic<bool> answered{false};
 };
@@ -43,6 +51,14 @@ bool Reply::resolve(const nlohmann::json& value) const {
 
 bool Reply::reject(const nlohmann::json& error) const {
     return state_ && state_->send(false, error);
+}
+
+bool Reply::resolve_json(std::string json_text) const {
+    return state_ && state_->send_text(true, std::move(json_text));
+}
+
+bool Reply::reject_json(std::string json_text) const {
+    return state_ && state_->send_text(false, std::move(json_text));
 }
 
 bool Reply::answered() const {

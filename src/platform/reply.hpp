@@ -22,6 +22,9 @@ public:
     // Both return false when the request had already been answered.
     bool resolve(const nlohmann::json& value) const;
     bool reject(const nlohmann::json& error) const;
+    // The same with the JSON text of the value already written (valid JSON, UTF-8).
+    bool resolve_json(std::string json_text) const;
+    bool reject_json(std::string json_text) const;
 
     [[nodiscard]] bool answered() const;
     [[nodiscard]] bool valid() const { return state_ != nullptr; }

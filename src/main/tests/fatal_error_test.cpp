@@ -32,7 +32,18 @@ public:
     }
 };
 
+constexpr int kThrowLine = __LINE__ + 1;
 [[noreturn]] void throw_logic_error() { throw std::logic_error("index 7 out of range"); }
+
+// How the backtrace shows the frame that threw. Under ThreadSanitizer the exception passes the
+// sanitizer's cleanup in that frame first, and the frame is shown by its file and line alone.
+std::string throwing_frame() {
+#if defined(__SANITIZE_THREAD__)
+    return "fatal_error_test.cpp:" + std::to_string(kThrowLine);
+#else
+    return "throw_logic_error";
+#endif
+}
 
 TEST(FatalMessageText, StartsWithTheFixedTitleLine) {
     EXPECT_EQ(fatal_message_text("what failed", " 0# frame"), "Unexcepted Error\xEF\xBC\x9A\nwhat failed\n 0# frame");
@@ -61,7 +72,7 @@ TEST_F(FatalErrorDeathTest, WhileRunningADialogShowsTextAndBacktraceThenStatus1)
         AllOf(HasSubstr("Backtrace (most recent call last):"),
               HasSubstr("dialog <Brinvex Configurator> gate closed: Unexcepted Error\xEF\xBC\x9A\n"
                         "uncaught exception std::logic_error:\nindex 7 out of range\n 0# "),
-              HasSubstr("throw_logic_error")));
+              HasSubstr(throwing_frame())));
 }
 
 TEST_F(FatalErrorDeathTest, AFailureOnAWorkerThreadEndsTheProgramToo) {

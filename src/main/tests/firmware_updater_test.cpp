@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <boost/asio/thread_pool.hpp>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "src/main/firmware_updater.hpp"
+#include "src/platform/task_pool.hpp"
 #include "src/platform/testing/fakes.hpp"
 
 namespace brinvex_configurator::main {
@@ -104,7 +104,7 @@ TEST_F(FirmwareUpdater, TheCommandAnswersBeforeTheDialogIsClosed) {
     platform::testing::FakeUrlOpener opener;
     platform::testing::FakeWindow window;
     const platform::AppContext context;
-    boost::asio::thread_pool workers(1);
+    platform::TaskPool workers;
     platform::AppHandle app{context, platform::AppPaths{{}, {}, dir}, window, dialogs, held, opener, workers};
     update_firmware_call(app);  // returns with the dialog still open
     EXPECT_FALSE(fs::exists(dir / "args.txt"));

@@ -5,6 +5,10 @@
 
 #include <glib.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace brinvex_configurator::platform::gtk {
 
 namespace {
@@ -14,7 +18,26 @@ std::atomic<std::thread::id>& main_thread_id() {
     return id;
 }
 
+// The function travels to the main thread through GLib's main context, whose lock ThreadSanitizer
+// cannot see; tell it that the hand-off orders what the poster wrote before what the main thread reads.
+void handed_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(data);
+#else
+    (void)data;
+#endif
+}
+
+void taken_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(data);
+#else
+    (void)data;
+#endif
+}
+
 gboolean run_once(gpointer data) {
+    taken_over(data);
     (*static_cast<std::function<void()>*>(data))();
     return G_SOURCE_REMOVE;
 }
@@ -30,6 +53,7 @@ void post_to_main(std::function<void()> fn) {
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, run_once, holder, destroy);
+    handed_over(holder);
     g_source_attach(source, g_main_context_default());
     g_source_unref(source);
 }

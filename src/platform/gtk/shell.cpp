@@ -1,9 +1,9 @@
 #include "src/platform/gtk/shell.hpp"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,12 +27,12 @@ constexpr guint kShutdownGraceMs = 500;
 
 // Waits for the threads' work to end while the main loop keeps serving them (a task may be waiting
 // for the window's thread), but not longer than the grace. False when work is still running then.
-bool finish_within_grace(std::vector<boost::asio::thread_pool*> pools) {
+bool finish_within_grace(std::vector<std::function<void()>> joins) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     // Owns what it reads: when time is up it is left running, and the process ends under it.
-    std::thread joiner([pools = std::move(pools), done] {
-        for (auto* pool : pools) {
-            pool->join();
+    std::thread joiner([joins = std::move(joins), done] {
+        for (const auto& join : joins) {
+            join();
         }
         done->store(true);
         g_main_context_wakeup(nullptr);
@@ -82,7 +82,7 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
     GioUrlOpener opener;
     boost::asio::thread_pool delivery(1);
     boost::asio::thread_pool platform_io(1);
-    boost::asio::thread_pool workers(std::max(2U, std::thread::hardware_concurrency()));
+    TaskPool workers;
     {
         WebViewWindow window(context, stores, opener, delivery, platform_io, options);
         auto parent = [&window] { return window.gtk_window(); };
@@ -93,7 +93,8 @@ int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions
 
         window.start(*handler);
         gtk_main();
-        if (!finish_within_grace({&delivery, &platform_io, &workers})) {
+        if (!finish_within_grace({[&delivery] { delivery.join(); }, [&platform_io] { platform_io.join(); },
+                                  [&workers] { workers.join(); }})) {
             end_now(0);
         }
     }

@@ -11,6 +11,7 @@
 #include "src/platform/bridge_script.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 #include "src/platform/ipc_protocol.hpp"
+#include "src/platform/request_delivery.hpp"
 #include "src/platform/request_gate.hpp"
 #include "src/platform/url_policy.hpp"
 
@@ -44,15 +45,6 @@ Theme read_theme() {
         g_free(name);
     }
     return dark ? Theme::Dark : Theme::Light;
-}
-
-// A command that throws is a broken invariant: it ends the program through the terminate handler
-// (the fatal-error handler), and the request stays unanswered, as it is held here, outside the part
-// that unwinds.
-void deliver_request(CommandHandler& handler, Request& request) noexcept {
-    if (!handler.invoke(request)) {
-        request.reply.reject(command_not_found_text(request.command));
-    }
 }
 
 } // namespace
@@ -281,23 +273,35 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     request.args = std::move(message->args);
     request.window = &owner;
     request.reply = Reply([reply, js, id](bool ok, std::string text) {
-        post_to_main([reply, js, id, ok, text = std::move(text)] {
+        auto answer = [reply, js, id, ok, text = std::move(text)] {
             if (!request_gate_open()) {
                 return; // the program is ending after an error: the page gets no more answers
             }
-            const std::string answer = ipc_answer_text(id, ok, text);
-            JSCValue* result = jsc_value_new_string(js, answer.c_str());
+            const std::string envelope = ipc_answer_text(id, ok, text);
+            JSCValue* result = jsc_value_new_string(js, envelope.c_str());
             webkit_script_message_reply_return_value(reply, result);
             g_object_unref(result);
             webkit_script_message_reply_unref(reply);
             g_object_unref(js);
-        });
+        };
+        // An answer given on the window's thread goes back at once, without a trip through the loop.
+        if (on_main_thread()) {
+            answer();
+        } else {
+            post_to_main(std::move(answer));
+        }
     });
 
-    // Commands always get an object of named arguments, whoever handles them.
-    if (!request.args.is_object()) {
-        request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
+    if (message->args_refusal) {
+        request.reply.reject(*message->args_refusal);
         return TRUE;
+    }
+    if (request.command == kReadyCommand || PlatformCommands::is_platform_command(request.command)) {
+        // The platform's own commands always take an object of named arguments.
+        if (!request.args.is_object()) {
+            request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
+            return TRUE;
+        }
     }
     if (request.command == kReadyCommand) {
         const std::uint64_t document = events.document();
@@ -319,7 +323,7 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
         request.reply.reject(command_not_found_text(request.command));
         return TRUE;
     }
-    boost::asio::post(delivery, [h = handler, request = std::move(request)]() mutable { deliver_request(*h, request); });
+    deliver_request(*handler, std::move(request), delivery);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "src/platform/bridge_script.hpp"
 #include "src/platform/ipc_protocol.hpp"
 #include "src/platform/request.hpp"
@@ -27,6 +29,55 @@ TEST(IpcProtocol, RefusesMalformedRequests) {
                              R"({"id":1,"cmd":5})"}) {
         EXPECT_FALSE(parse_ipc_message(text).has_value()) << text;
     }
+}
+
+std::string nested(int levels, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+std::string nested_objects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += "{\"k\":";
+    }
+    return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+TEST(IpcProtocol, RefusesArgumentsNestedBeyondTheBoundBeforeBuildingThem) {
+    const std::string reason = "the value nests deeper than 128 levels";
+    struct Case {
+        const char* what;
+        std::string args;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        // The argument object is level 1, so its members may nest 127 levels more.
+        {"at the bound", "{\"config\":" + nested(127) + "}", std::nullopt},
+        {"one level more", "{\"config\":" + nested(128) + "}",
+         "invalid args `config` for command `cmd`: " + reason},
+        {"in the second argument, objects", "{\"a\":1,\"preset\":" + nested_objects(5000) + "}",
+         "invalid args `preset` for command `cmd`: " + reason},
+        {"a body that is no object", nested(200000), "invalid args `args` for command `cmd`: " + reason},
+    };
+    for (const auto& c : cases) {
+        const auto m = parse_ipc_message(R"({"id":1,"cmd":"cmd","args":)" + c.args + R"(,"token":"t"})");
+        ASSERT_TRUE(m.has_value()) << c.what;
+        EXPECT_EQ(m->args_refusal, c.refusal) << c.what;
+        // What follows the deep value is still read: the token decides whether the refusal is answered.
+        EXPECT_EQ(m->token, "t") << c.what;
+        EXPECT_EQ(m->command, "cmd") << c.what;
+    }
+    // Deep values outside the arguments make the message no request at all.
+    EXPECT_FALSE(parse_ipc_message(R"({"id":1,"cmd":"cmd","token":)" + nested(300) + "}").has_value());
+}
+
+TEST(IpcProtocol, ReadsRequestTextsWithAnyId) {
+    const auto r = parse_request_text(R"({"id":"a-1","cmd":"device_list","args":[1]})");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->id, "a-1");
+    EXPECT_EQ(r->args, nlohmann::json::array({1}));
+    EXPECT_EQ(parse_request_text(R"({"cmd":"x"})")->id, nullptr);
+    EXPECT_FALSE(parse_ipc_message(R"({"id":"a-1","cmd":"x"})").has_value());
 }
 
 TEST(IpcProtocol, WritesAnswers) {

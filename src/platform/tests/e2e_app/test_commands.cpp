@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <boost/asio/post.hpp>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -213,6 +212,10 @@ bool respond(const nlohmann::json& args) {
 bool TestCommands::invoke(Request& request) {
     const std::string& cmd = request.command;
     const nlohmann::json& args = request.args;
+    if (!args.is_object()) {
+        request.reply.reject(invalid_args_text(cmd, "args", "the arguments must be a JSON object"));
+        return true;
+    }
     if (cmd == "test_echo") {
         request.reply.resolve(args);
     } else if (cmd == "test_block") {
@@ -221,7 +224,7 @@ bool TestCommands::invoke(Request& request) {
         request.reply.resolve(nullptr);
     } else if (cmd == "test_later") {
         const int ms = args.value("ms", 0);
-        boost::asio::post(app_.workers, [reply = request.reply, ms, value = args.value("value", nlohmann::json())] {
+        app_.workers.post([reply = request.reply, ms, value = args.value("value", nlohmann::json())] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             reply.resolve(value);
         });
@@ -233,8 +236,8 @@ bool TestCommands::invoke(Request& request) {
     } else if (cmd == "test_drop") {
         request.reply = Reply(); // dropping the last copy answers with the dropped-reply failure
     } else if (cmd == "test_emit") {
-        boost::asio::post(app_.workers, [&window = app_.window, name = args.value("name", std::string()),
-                                         payloads = args.value("payloads", nlohmann::json::array())] {
+        app_.workers.post([&window = app_.window, name = args.value("name", std::string()),
+                           payloads = args.value("payloads", nlohmann::json::array())] {
             for (const auto& payload : payloads) {
                 window.emit(name, payload);
             }
@@ -243,7 +246,7 @@ bool TestCommands::invoke(Request& request) {
     } else if (cmd == "test_message") {
         const MessageDialogContent content = message_content(args);
         if (args.value("blocking", false)) {
-            boost::asio::post(app_.workers, [&dialogs = app_.dialogs, content, reply = request.reply] {
+            app_.workers.post([&dialogs = app_.dialogs, content, reply = request.reply] {
                 reply.resolve(dialogs.show_blocking(content));
             });
         } else {
@@ -253,9 +256,8 @@ bool TestCommands::invoke(Request& request) {
             request.reply.resolve(nullptr);
         }
     } else if (cmd == "test_save_file" || cmd == "test_open_file") {
-        boost::asio::post(app_.workers, [&files = app_.files, save = cmd == "test_save_file",
-                                         filters = file_filters(args), name = args.value("name", std::string()),
-                                         reply = request.reply] {
+        app_.workers.post([&files = app_.files, save = cmd == "test_save_file", filters = file_filters(args),
+                           name = args.value("name", std::string()), reply = request.reply] {
             reply.resolve(path_or_null(save ? files.save_file(filters, name) : files.open_file(filters)));
         });
     } else if (cmd == "test_dialogs") {

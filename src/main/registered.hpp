@@ -1,0 +1,24 @@
+#pragma once
+// The shared objects registered once at start and kept for the whole run: the HID context with the
+// six device slots, the HTTP client and the update settings. The command bodies receive them, by
+// type, from the dispatcher; the page never sends them.
+
+#include "src/cmd/shared_state.hpp"
+#include "src/main/http_client.hpp"
+#include "src/main/update_settings.hpp"
+
+namespace brinvex_configurator::main {
+
+struct Registered {
+    // Initialises the HID library and enumerates the devices once. Make it on the main thread before
+    // any other thread starts: the library's initialisation is not thread-safe.
+    Registered();
+    Registered(const Registered&) = delete;
+    Registered& operator=(const Registered&) = delete;
+
+    cmd::SharedState devices;
+    HttpClient client; // every request limited to 5 seconds in all
+    UpdateSettings update;
+};
+
+} // namespace brinvex_configurator::main
