@@ -1,10 +1,8 @@
 // The web interface on the demo program: connecting each family, unplugging, and a firmware the
 // program does not support.
-//
-// Not run yet (named .pending.mjs, which node --test does not pick up): the demo program does not
-// serve the device list and the device commands until the command dispatcher is in. Then check
-// every case against the real window and rename the file to .test.mjs.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { demoBinary, launch, screenshot, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
@@ -20,6 +18,35 @@ import {
   waitForStatus,
   windowSize,
 } from './page.mjs';
+
+/** The maker's site the programs were built with (BRINVEX_MAKER_SITE in the CMake cache). */
+function makerSite() {
+  const cache = fs.readFileSync(path.join(path.dirname(demoBinary), '..', 'CMakeCache.txt'), 'utf8');
+  return cache.match(/^BRINVEX_MAKER_SITE:STRING=(.*)$/m)[1];
+}
+
+// The page's store `main`, reached through the application the page mounted.
+const MAIN_STORE = `document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('main')`;
+
+/**
+ * Holds the page's device poll: once no poll request is out, marks one as running, so that the page
+ * asks the program about the attached devices no more until released.
+ */
+function holdDevicePoll(driver) {
+  return waitFor(driver, `const main = ${MAIN_STORE}; return !main.refreshing_devices && (main.refreshing_devices = true);`);
+}
+
+function releaseDevicePoll(driver) {
+  return driver.executeScript(`${MAIN_STORE}.refreshing_devices = false;`);
+}
+
+/** The two links of the firmware-update page. */
+function firmwareLinks(driver) {
+  return driver.executeScript(`
+    return [...document.querySelectorAll('#main a')].map((a) => ({
+      href: a.getAttribute('href'), title: a.getAttribute('title'), target: a.getAttribute('target'),
+    }));`);
+}
 
 const PAD_BUTTONS = ['Calibrate Device', 'Default Values', 'Sync Config'];
 
@@ -44,9 +71,13 @@ describe('connecting each family', () => {
   for (const family of FAMILIES) {
     it(`${family.name}: the defaults are written to a device that has none, and unplugging drops it`, async () => {
       const { driver } = app;
+      // Nothing stored, and records in use that cannot be read: the connect can read the configuration
+      // only after it wrote the defaults, and the write shows (the factory records are the defaults).
       const [id] = sim.attach(`${family.tag}+fresh`);
+      sim.ctl('fault', id, 'bad-cbor');
       const before = sim.state(id);
       assert.equal(before.status.key, false);
+      assert.ok(before.key.loaded.undecodable);
       await waitForDeviceNames(driver, [family.name]);
       await clickRowButton(driver, family.name, 'connect');
 
@@ -68,9 +99,12 @@ describe('connecting each family', () => {
 
       const after = sim.state(id);
       assert.equal(after.status.key, true);
+      assert.equal(after.key.loaded.undecodable, undefined, 'the key defaults are written');
       assert.deepEqual(after.key.saved, after.key.loaded, 'the key defaults are saved');
       if (family.light) {
+        assert.ok(before.light.loaded.undecodable);
         assert.equal(after.status.light, true);
+        assert.equal(after.light.loaded.undecodable, undefined, 'the light defaults are written');
         assert.deepEqual(after.light.saved, after.light.loaded, 'the light defaults are saved');
       }
       await screenshot(driver, `interface-connected-${family.tag}`);
@@ -101,24 +135,41 @@ describe('connecting each family', () => {
     await app.takePageErrors();
   });
 
-  it('a firmware the program does not support leads to the firmware-update page', async () => {
+  it('a firmware the program does not support leads to the firmware-update page, for the rest of the run', async () => {
     const { driver } = app;
-    // The silent v3 pad makes each list reload take a second, so that the row stays while the pad
-    // restarts with another firmware under the same path.
-    const [v3] = sim.attach('v3');
     const [pad] = sim.attach('4k');
-    await waitForDeviceNames(driver, ['Brinvex', 'BrinvexV3']);
-    sim.ctl('fault', v3, 'silent');
+    await waitForDeviceNames(driver, ['Brinvex']);
+    // The pad comes back with another firmware under the same paths while the list still shows the
+    // old one: the page's device poll is held meanwhile, so the list cannot catch up before the click.
+    await holdDevicePoll(driver);
+    const paths = sim.list()[0].paths;
     sim.detach(pad);
-    sim.attach('4k@0.0.9');
+    const [old] = sim.attach('4k@0.0.9');
+    assert.deepEqual(sim.list()[0].paths, paths);
     await clickRowButton(driver, 'Brinvex', 'connect');
-    await waitForStatus(driver, 'Device version 0.0.9 does not match this program, please update the firmware', 5000);
+    await waitForStatus(driver, 'Device version 0.0.9 does not match this program, please update the firmware');
     assert.equal(
       await contentText(driver),
       'Warning\nDevice firmware version does not match, please update the firmware and try again\n' +
         'You can go to here Download the latest firmware at here Check the firmware update tutorial at',
     );
+    // No release list could be fetched (the update server of this build reaches nobody): the download
+    // link has no address; the tutorial lies on the maker's site that the program was built with.
+    assert.deepEqual(await firmwareLinks(driver), [
+      { href: null, title: null, target: '_blank' },
+      { href: new URL('firmware-update', makerSite()).href, title: new URL('firmware-update', makerSite()).href, target: '_blank' },
+    ]);
     assert.deepEqual(await windowSize(driver), { width: 800, height: 600 });
+    assert.deepEqual(await headerControls(driver), { buttons: [], language: 'English' });
     await screenshot(driver, 'interface-firmware-update');
+
+    // Unplugged, the pad is dropped, and the page stays.
+    await releaseDevicePoll(driver);
+    sim.detach(old);
+    await waitForStatus(driver, 'Connection error, reason: Device not connected');
+    assert.match(await contentText(driver), /^Warning\nDevice firmware version does not match/);
+    const errors = await app.takePageErrors();
+    assert.equal(errors.length, 1, errors.join('\n'));
+    assert.match(errors[0], /CONSOLE ERROR the connection broke:/);
   });
 });
