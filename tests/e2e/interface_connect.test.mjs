@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { By } from 'selenium-webdriver';
 import { demoBinary, launch, screenshot, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
@@ -11,6 +12,7 @@ import {
   clickRowButton,
   contentText,
   headerControls,
+  statusText,
   toasts,
   waitForDeviceNames,
   waitForDialog,
@@ -46,6 +48,13 @@ function firmwareLinks(driver) {
     return [...document.querySelectorAll('#main a')].map((a) => ({
       href: a.getAttribute('href'), title: a.getAttribute('title'), target: a.getAttribute('target'),
     }));`);
+}
+
+/** An unplugged device is logged as a broken connection, the one page error expected. */
+async function unpluggedErrorOnly(app) {
+  const errors = await app.takePageErrors();
+  assert.equal(errors.length, 1, errors.join('\n'));
+  assert.match(errors[0], /CONSOLE ERROR the connection broke:/);
 }
 
 const PAD_BUTTONS = ['Calibrate Device', 'Default Values', 'Sync Config'];
@@ -115,9 +124,7 @@ describe('connecting each family', () => {
       assert.equal(await contentText(driver), 'Please connect the device first');
       assert.deepEqual(await headerControls(driver), { buttons: [], language: 'English' });
       if (family.tag === 'kb') await screenshot(driver, 'interface-unplugged');
-      const errors = await app.takePageErrors();
-      assert.equal(errors.length, 1, errors.join('\n'));
-      assert.match(errors[0], /CONSOLE ERROR the connection broke:/);
+      await unpluggedErrorOnly(app);
     });
   }
 
@@ -132,7 +139,31 @@ describe('connecting each family', () => {
     assert.deepEqual(sim.state(id).light, before.light);
     sim.detach(id);
     await waitForStatus(driver, 'Connection error, reason: Device not connected', 4000);
-    await app.takePageErrors();
+    await unpluggedErrorOnly(app);
+  });
+
+  it('of two pads of one family, the one connected is told apart by its path', async () => {
+    const { driver } = app;
+    const [first, second] = sim.attach('4k,4k');
+    await waitForDeviceNames(driver, ['Brinvex', 'Brinvex']);
+    const secondPaths = sim.list().find((d) => d.id === second).paths;
+    const row = await driver.executeScript(
+      `return ${MAIN_STORE}.device_list.findIndex((e) => arguments[0].includes(String.fromCharCode(...e.path)));`,
+      secondPaths,
+    );
+    assert.notEqual(row, -1);
+    const rows = await driver.findElements(By.css('.device-list .n-list-item'));
+    await (await rows[row].findElement(By.css('.connect-button'))).click();
+    await waitForStatus(driver, 'Device connected, firmware version: 0.1.1');
+
+    sim.detach(first);
+    await waitFor(driver, `return ${MAIN_STORE}.device_list.length === 1;`);
+    assert.equal(await statusText(driver), 'Device connected, firmware version: 0.1.1');
+    assert.deepEqual(await headerControls(driver), { buttons: PAD_BUTTONS, language: null });
+
+    sim.detach(second);
+    await waitForStatus(driver, 'Connection error, reason: Device not connected');
+    await unpluggedErrorOnly(app);
   });
 
   it('a firmware the program does not support leads to the firmware-update page, for the rest of the run', async () => {
@@ -168,8 +199,6 @@ describe('connecting each family', () => {
     sim.detach(old);
     await waitForStatus(driver, 'Connection error, reason: Device not connected');
     assert.match(await contentText(driver), /^Warning\nDevice firmware version does not match/);
-    const errors = await app.takePageErrors();
-    assert.equal(errors.length, 1, errors.join('\n'));
-    assert.match(errors[0], /CONSOLE ERROR the connection broke:/);
+    await unpluggedErrorOnly(app);
   });
 });
