@@ -119,7 +119,7 @@ describe('connecting each family', () => {
       await screenshot(driver, `interface-connected-${family.tag}`);
 
       sim.detach(id);
-      await waitForStatus(driver, 'Connection error, reason: Device not connected', 4000);
+      await waitForStatus(driver, 'Connection error, reason: Device not connected');
       await waitForSize(driver, 800, 600);
       assert.equal(await contentText(driver), 'Please connect the device first');
       assert.deepEqual(await headerControls(driver), { buttons: [], language: 'English' });
@@ -138,7 +138,7 @@ describe('connecting each family', () => {
     assert.deepEqual(sim.state(id).key, before.key);
     assert.deepEqual(sim.state(id).light, before.light);
     sim.detach(id);
-    await waitForStatus(driver, 'Connection error, reason: Device not connected', 4000);
+    await waitForStatus(driver, 'Connection error, reason: Device not connected');
     await unpluggedErrorOnly(app);
   });
 

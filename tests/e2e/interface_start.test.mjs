@@ -62,7 +62,7 @@ describe('the interface at start, with nothing attached', () => {
     await waitForDeviceNames(
       driver,
       ['Brinvex', 'Brinvex', 'Brinvex SE v2', 'BrinvexV3', 'Brinvex SE v2.1', 'Tamsel', 'Brinvex', 'Tamsel'],
-      5000,
+      10000, // eight devices probed, also on the slower sanitizer build
     );
     const rows = await deviceRows(driver);
     // The 4-key and SE v2 pads and the boot loaders report no serial number: one tag only.
