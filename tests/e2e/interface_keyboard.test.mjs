@@ -133,8 +133,11 @@ describe('the keyboard page', () => {
 
     await clickButton(driver, 'Default Values');
     await waitForStatus(driver, 'Default values retrieved, sync to apply changes');
-    const texts = await keyTexts(driver);
-    assert.notEqual(texts[0], '15\n30 ↓ 8 ↑');
+    // The program's defaults are the keyboard's factory values.
+    assert.deepEqual(new Set(await keyTexts(driver)), new Set(['15\n8 ↓ 8 ↑']));
+    assert.ok(await driver.executeScript(
+      `return [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === 'Sync Config').classList.contains('n-button--primary-type');`,
+    ), 'the sync button is highlighted');
     assert.deepEqual(await keysWithClass(driver, 'selected'), []);
     assert.deepEqual(await travelPanel(driver), { empty: 'Please select a key first', rows: [] });
     assert.deepEqual(keys(), stored);
@@ -144,8 +147,10 @@ describe('the keyboard page', () => {
   it('edits the travel of three selected keys and syncs it to the keyboard', async () => {
     for (const i of [1, 2, 3]) await clickKey(driver, i);
     assert.deepEqual(await keysWithClass(driver, 'selected'), [1, 2, 3]);
-    const shown = await travelPanel(driver);
-    assert.deepEqual(shown.rows.map((r) => r[0]), ['Dead Zone', 'Press', 'Release']);
+    assert.deepEqual(await travelPanel(driver), {
+      empty: null,
+      rows: [['Dead Zone', '15'], ['Press', '8'], ['Release', '8']],
+    });
     await typeNumber(driver, '.travel-press_percentage', 30);
     await typeNumber(driver, '.travel-release_percentage', 45);
     await typeNumber(driver, '.travel-dead_zone', 20);
@@ -167,6 +172,31 @@ describe('the keyboard page', () => {
     }
     assert.deepEqual(await keysWithClass(driver, 'selected'), []);
     assert.equal((await keyTexts(driver))[2], '20\n30 ↓ 45 ↑');
+  });
+
+  it('sends a dead zone below 3 % without saving it, until the user saves from the header', async () => {
+    await clickKey(driver, 4);
+    await typeNumber(driver, '.travel-dead_zone', 2);
+    await sync('Configuration applied. Please verify and save.');
+    await waitFor(driver, `return document.querySelector('.n-message') !== null;`);
+    assert.deepEqual(await toasts(driver), ['If the device is abnormal, please reconnect the device']);
+    let { loaded, saved } = keys();
+    assert.equal(loaded.ks[4].d, 4);
+    assert.equal(saved.ks[4].d, 30);
+    assert.deepEqual(await headerControls(driver), { buttons: ['Default Values', 'Save Configuration'], language: null });
+    await screenshot(driver, 'keyboard-check-before-saving');
+    await clickButton(driver, 'Save Configuration');
+    await waitForStatus(driver, SYNCED);
+    ({ loaded, saved } = keys());
+    assert.deepEqual(saved, loaded);
+    assert.deepEqual(await headerControls(driver), { buttons: ['Default Values', 'Sync Config'], language: null });
+
+    // Back to the factory dead zone for the flows below.
+    await clickKey(driver, 4);
+    await typeNumber(driver, '.travel-dead_zone', 15);
+    await sync();
+    assert.equal(keys().saved.ks[4].d, 30);
+    await waitFor(driver, `return document.querySelectorAll('.n-message').length === 0;`, 10000);
   });
 
   it('binds keys dragged from the palette on both layers, refuses the Fn key where it may not go, clears a key, and syncs', async () => {
