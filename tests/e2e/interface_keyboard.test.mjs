@@ -53,7 +53,9 @@ const ALL_KEYS = Array.from({ length: 64 }, (_, i) => i);
 const KEYBOARD = 1;
 const CUSTOM = 2;
 
-const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
+// Packet kinds of the keyboard's requests.
+const CALIBRATE_KEYS = 9;
+const CALIBRATION_STATUS = 52;
 
 /** The names "preset-" + local date and time a preset made between `from` and now may have. */
 function presetNames(from) {
@@ -312,10 +314,10 @@ describe('the keyboard page', () => {
     await new Promise((r) => setTimeout(r, 500));
     sim.ctl('trace', 'off');
     const requests = tracedRequests(trace);
-    const calibrate = requests.filter(([id]) => id === 9);
+    const calibrate = requests.filter(([id]) => id === CALIBRATE_KEYS);
     assert.deepEqual(calibrate.map(([, data]) => data), [ALL_KEYS]);
-    assert.ok(requests.filter(([id]) => id === 52).length >= 2, 'the status was asked for while calibrating');
-    assert.deepEqual(tracedRequests(quiet).filter(([id]) => id === 52), []);
+    assert.ok(requests.filter(([id]) => id === CALIBRATION_STATUS).length >= 2, 'the status was asked for while calibrating');
+    assert.deepEqual(tracedRequests(quiet).filter(([id]) => id === CALIBRATION_STATUS), []);
   });
 
   it('shows the live values of held keys in percent and in millimetres', async () => {

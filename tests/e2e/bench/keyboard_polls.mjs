@@ -33,6 +33,16 @@ function cpuTicks(pid) {
   }
 }
 
+/** CPU ticks of each thread of a process, by thread id: { name, ticks }. */
+function threadTicks(pid) {
+  const out = new Map();
+  for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+    const name = fs.readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim();
+    out.set(tid, { name, ticks: cpuTicks(`${pid}/task/${tid}`) });
+  }
+  return out;
+}
+
 /** The processes started by `pid`, and theirs: the web engine's processes. */
 function descendants(pid) {
   const children = new Map();
@@ -64,11 +74,17 @@ async function measure(pid) {
   const sum = (pids) => pids.reduce((total, p) => total + cpuTicks(p), 0);
   const core0 = cpuTicks(pid);
   const web0 = sum(web);
+  const threads0 = threadTicks(pid);
   const t0 = performance.now();
   await sleep(PERIOD_MS);
   const seconds = (performance.now() - t0) / 1000;
   const percent = (ticks) => (100 * ticks) / TICKS_PER_SECOND / seconds;
-  return { core: percent(cpuTicks(pid) - core0), web: percent(sum(web) - web0) };
+  // The program's threads by name, summed (the pools' threads share a name).
+  const threads = new Map();
+  for (const [tid, { name, ticks }] of threadTicks(pid)) {
+    threads.set(name, (threads.get(name) ?? 0) + percent(ticks - (threads0.get(tid)?.ticks ?? 0)));
+  }
+  return { core: percent(cpuTicks(pid) - core0), web: percent(sum(web) - web0), threads };
 }
 
 const sim = simulator();
@@ -113,3 +129,5 @@ const [idleCore, idleWeb] = [figure(idle, 'core'), figure(idle, 'web')];
 line('idle on the travel settings (baseline)', idleCore, idleWeb);
 line('live values, read every 100 ms', figure(live, 'core'), figure(live, 'web'), idleCore, idleWeb);
 line('calibration of 64 keys followed every 100 ms (one run)', calibrating.core, calibrating.web, idleCore, idleWeb);
+const busiest = [...live[live.length - 1].threads].sort((a, b) => b[1] - a[1]).slice(0, 4);
+console.log(`  the program's busiest threads while the live values show (last round): ${busiest.map(([n, p]) => `${n} ${p.toFixed(2)} %`).join(', ')}`);
