@@ -149,6 +149,9 @@ describe('a walk through every page', () => {
 
     const [loader] = sim.attach('iap');
     await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 6;`);
+    await driver.executeScript(
+      `[...document.querySelectorAll('.device-list .n-list-item')].find((r) => r.innerText.includes('IAP')).scrollIntoView({ block: 'nearest' });`,
+    );
     await walkScreenshot(driver, 'device-list-boot-loader');
     await clickRowButton(driver, 'Brinvex', 'Continue upgrade');
     await waitForStatus(driver, 'Firmware Update Mode');
