@@ -217,7 +217,7 @@ describe('developer mode', () => {
 
     // A valid image: the progress climbs to 100 % and never back, then the pad restarts.
     await recordUploadProgress(driver);
-    await chooseFirmwareFile(driver, firmwareImage('firmware.bin', 30000));
+    await chooseFirmwareFile(driver, firmwareImage('firmware.bin', 12000));
     await screenshot(driver, 'developer-upload-progress');
     await waitForStatus(driver, 'Device not connected', 30000);
     await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.includes('uploaded'));`);
