@@ -21,14 +21,14 @@ export function simulator() {
     detach: (target) => ctl('detach', target),
     /** Status flags, calibration, and the records in use and saved. */
     state: (target) => JSON.parse(ctl('state', target)),
-    /** [{ id, tag, ... }] from "hidsim-ctl list". */
+    /** [{ id, tag, product, version, serial ("-" for none), paths }] from "hidsim-ctl list". */
     list: () =>
       ctl('list')
         .split('\n')
         .filter(Boolean)
         .map((line) => {
-          const [id, tag, product, version] = line.split(' ');
-          return { id, tag, product, version };
+          const [id, tag, product, version, serial, ...paths] = line.split(' ');
+          return { id, tag, product, version, serial, paths };
         }),
   };
 }

@@ -7,7 +7,6 @@ import { t } from '../../i18n';
 import { connect, connection_broke, reload_device_list } from '../connection';
 import { entry, quiet_console, settle, statuses, world, type FlowWorld } from './setup';
 import { event_bus } from '../../event_bus';
-import { DEVICE_PAGE_URL } from '../../settings';
 
 const SUPPORTED = { Brinvex: ['0.1.1'], 'Brinvex SE v2': ['0.1.1'], 'Brinvex SE v2.1': ['0.1.2'], Tamsel: ['0.1.3', '0.1.2'] };
 
@@ -108,7 +107,8 @@ describe('connecting a supported device', () => {
     start_world(device_answers(FAMILIES[0], { key: true, light: true, hall: true }));
     useMainStore().version_info = [];
     await connect(entry('Brinvex', '0.1.1'), w.ui);
-    expect(useMainStore().latest_firmware_download_url).toBe(DEVICE_PAGE_URL);
+    // The maker's site of the unit tests (vite.config.ts) with the core's form of its device page.
+    expect(useMainStore().latest_firmware_download_url).toBe('https://maker.test/#device');
   });
 });
 

@@ -1,8 +1,4 @@
 // The web interface on the demo program: the start, the device list and the language.
-//
-// Not run yet (named .pending.mjs, which node --test does not pick up): the demo program does not
-// serve the device list and the device commands until the command dispatcher is in. Then check
-// every case against the real window and rename the file to .test.mjs.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -27,6 +23,13 @@ import {
 
 const storeFile = (dataHome, name) => path.join(dataHome, 'brinvex.configurator.v2', name);
 const readStore = (dataHome, name) => JSON.parse(fs.readFileSync(storeFile(dataHome, name), 'utf8'));
+
+/** Waits until `check` holds; the page writes its store files without waiting for them. */
+async function until(check, what, timeoutMs = 5000) {
+  for (const deadline = Date.now() + timeoutMs; !check(); await new Promise((r) => setTimeout(r, 20))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+  }
+}
 
 describe('the interface at start, with nothing attached', () => {
   const sim = simulator();
@@ -59,22 +62,43 @@ describe('the interface at start, with nothing attached', () => {
     await waitForDeviceNames(
       driver,
       ['Brinvex', 'Brinvex', 'Brinvex SE v2', 'BrinvexV3', 'Brinvex SE v2.1', 'Tamsel', 'Brinvex', 'Tamsel'],
-      5000,
+      10000, // eight devices probed, also on the slower sanitizer build
     );
     const rows = await deviceRows(driver);
+    // The 4-key and SE v2 pads and the boot loaders report no serial number: one tag only.
     const summary = rows.map((r) => [r.name, r.tags[0], r.tags.length, r.buttons]);
     assert.deepEqual(summary, [
-      ['Brinvex', 'v0.1.1', 2, ['developer-button', 'connect-button']],
-      ['Brinvex', 'v0.0.9', 2, ['Firmware Update']],
-      ['Brinvex SE v2', 'v0.1.1', 2, ['developer-button', 'connect-button']],
+      ['Brinvex', 'v0.1.1', 1, ['developer-button', 'connect-button']],
+      ['Brinvex', 'v0.0.9', 1, ['Firmware Update']],
+      ['Brinvex SE v2', 'v0.1.1', 1, ['developer-button', 'connect-button']],
       ['BrinvexV3', 'v0.1.3', 2, ['Developer Mode']],
       ['Brinvex SE v2.1', 'v0.1.2', 2, ['developer-button', 'connect-button']],
       ['Tamsel', 'v0.1.3', 2, ['developer-button', 'connect-button']],
       ['Brinvex', 'IAP', 1, ['Continue upgrade']],
       ['Tamsel', 'IAP', 1, ['Continue upgrade']],
     ]);
+    const serials = Object.fromEntries(sim.list().map((d) => [d.tag, d.serial]));
+    assert.deepEqual(
+      rows.filter((r) => r.tags.length === 2).map((r) => r.tags[1]),
+      [serials.v3, serials['21se'], serials.kb],
+    );
     assert.match(await contentText(driver), /^Select the device to connect/);
     await screenshot(driver, 'interface-device-list');
+  });
+
+  it('offers to erase a 4-key pad whose firmware is not supported; No leaves it', async () => {
+    const { driver } = app;
+    const rowsBefore = await deviceRows(driver);
+    await clickRowButton(driver, 'Brinvex', 'Firmware Update');
+    assert.deepEqual(await waitForDialog(driver), {
+      title: 'Warning',
+      content: 'Device connected. Do you want to erase the existing firmware and prepare for update?',
+      buttons: ['No', 'Yes'],
+    });
+    await screenshot(driver, 'interface-erase-question');
+    await answerDialog(driver, 'No');
+    await waitForStatus(driver, 'Device not connected');
+    assert.deepEqual(await deviceRows(driver), rowsBefore);
   });
 
   it('says that the keyboard updater does not run on this platform', async () => {
@@ -111,11 +135,11 @@ describe('the interface at start, with nothing attached', () => {
     await waitForStatus(driver, 'デバイスが切断されました');
     assert.match(await contentText(driver), /^接続するデバイスを選択してください/);
     assert.equal((await headerControls(driver)).language, '日本語');
-    await waitFor(driver, 'return true;');
-    assert.equal(readStore(dataHome, '.settings.dat').language, 'ja');
+    await until(() => readStore(dataHome, '.settings.dat').language === 'ja', 'the language to be stored');
     await screenshot(driver, 'interface-japanese');
     await chooseLanguage(driver, 'English');
     await waitForStatus(driver, 'Device not connected');
+    await until(() => readStore(dataHome, '.settings.dat').language === 'en', 'the language to be stored');
   });
 });
 

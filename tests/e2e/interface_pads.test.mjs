@@ -1,0 +1,357 @@
+// The small-pad pages on the demo program's simulated pads: keys, capture, travel, sync and save,
+// defaults, calibration, lighting, and unplugging while a page shows. One program for the file;
+// each pad is plugged in by the test that needs it.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+import { demoBinary, launch, waitFor } from './harness.mjs';
+import { simulator } from './hidsim.mjs';
+import {
+  answerDialog,
+  clickButton,
+  clickRowButton,
+  contentText,
+  headerControls,
+  toasts,
+  waitForDeviceNames,
+  waitForDialog,
+  waitForNoModal,
+  waitForStatus,
+  windowSize,
+} from './page.mjs';
+import {
+  captureOverlay,
+  clickCap,
+  formLabels,
+  insideWindow,
+  numberText,
+  pressTogether,
+  selectOption,
+  selectText,
+  settledScreenshot,
+  startCapture,
+  typeNumber,
+  waitForCaps,
+  waitForCaptureEnd,
+  wholeBinding,
+} from './pads_page.mjs';
+
+const SYNCED = 'Configuration synchronized successfully';
+const FOUR_KEY_MODES = [
+  'Off',
+  'Solid',
+  'Rainbow Gradient',
+  'Rainbow Flow',
+  'Pressure Sensing Mode',
+  'Rainbow Breathing (Sync)',
+  'Rainbow Breathing',
+  'Raindrop Mode',
+  'Trigger Mode',
+  'Speedometer',
+];
+
+/** The travel values of a pad's Hall keys as the simulated firmware holds them: [dz, pp, rp]. */
+const travels = (record) => record.ks.map((k) => [k.dz, k.pp, k.rp]);
+const six = (...codes) => [...codes, ...Array(6 - codes.length).fill(0)];
+
+/** Polls `check` (a function of nothing) until it holds, for what the simulated pad does in its own time. */
+async function eventually(check, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (check()) return;
+    if (Date.now() > end) assert.fail('the simulated pad never got there');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+describe('small-pad pages', () => {
+  const sim = simulator();
+  let app;
+  let driver;
+  let pad;
+
+  before(async () => {
+    app = await launch({ binary: demoBinary, env: sim.env('') });
+    driver = app.driver;
+    await waitForStatus(driver, 'Device not connected');
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  /** Plugs `setup` in and connects it from the list; answers the calibration question with `answer`. */
+  async function connect(setup, name, version, { uncalibrated } = {}) {
+    [pad] = sim.attach(setup);
+    if (uncalibrated) sim.ctl('set-status', pad, 'hall=0');
+    await waitForDeviceNames(driver, [name]);
+    await clickRowButton(driver, name, 'connect');
+    if (!uncalibrated) await waitForStatus(driver, `Device connected, firmware version: ${version}`);
+  }
+
+  /** Unplugs the pad; the page goes and the connection error shows. */
+  async function unplug() {
+    sim.detach(pad);
+    await waitForStatus(driver, 'Connection error, reason: Device not connected', 2500);
+    await waitFor(driver, `return !document.querySelector('.key-settings');`);
+    const errors = await app.takePageErrors();
+    assert.ok(errors.every((e) => /the connection broke:/.test(e)), errors.join('\n'));
+  }
+
+  async function sync_and_save() {
+    await clickButton(driver, 'Sync Config');
+    await waitForStatus(driver, SYNCED);
+    await waitFor(driver, `return !document.querySelector('.spin-cover');`);
+  }
+
+  it('4-key pad: connected, its caps read Z X C V in an 800 x 600 window', async () => {
+    await connect('4k', 'Brinvex', '0.1.1');
+    await waitForCaps(driver, ['Z', 'X', 'C', 'V']);
+    assert.deepEqual(await windowSize(driver), { width: 800, height: 600 });
+    assert.deepEqual(await headerControls(driver), { buttons: ['Calibrate Device', 'Default Values', 'Sync Config'], language: null });
+    assert.deepEqual(await formLabels(driver), [
+      'Debounce Duration',
+      'Lighting Mode',
+      'Sleep Idle Time',
+      'Continuous Reporting',
+      'Sleep Lighting Mode',
+      'High-Speed USB (8000Hz)',
+      'Hall Filter',
+    ]);
+    assert.equal(await selectText(driver, 'lighting-mode'), 'Rainbow Breathing (Sync)');
+    assert.equal(await numberText(driver, 'debounce'), '15');
+    assert.ok(await insideWindow(driver, 'switch-tab'));
+    await settledScreenshot(driver, 'pads-4k-connected');
+  });
+
+  it('4-key pad: a sync at or above the limits writes and keeps keys and lighting', async () => {
+    await clickCap(driver, 1);
+    assert.deepEqual(await formLabels(driver).then((l) => l.slice(0, 3)), ['Dead Zone', 'Press', 'Release']);
+    await typeNumber(driver, 'travel-dead_zone', 5);
+    await typeNumber(driver, 'travel-press_percentage', 3);
+    await typeNumber(driver, 'travel-release_percentage', 3);
+    await typeNumber(driver, 'debounce', 12.5);
+    await sync_and_save();
+    const state = sim.state(pad);
+    assert.deepEqual(travels(state.key.loaded)[1], [5, 3, 3]);
+    assert.equal(state.key.loaded.jet, 100);
+    assert.deepEqual(state.key.saved, state.key.loaded);
+    assert.deepEqual(state.light.saved, state.light.loaded);
+    assert.equal(await numberText(driver, 'debounce'), '12.5');
+  });
+
+  it('4-key pad: a sync below a limit writes, warns, and keeps only after Save Configuration', async () => {
+    await typeNumber(driver, 'travel-dead_zone', 4);
+    await clickButton(driver, 'Sync Config');
+    await waitForStatus(driver, 'Configuration applied. Please verify and save.');
+    await waitFor(driver, `return document.querySelector('.n-message') !== null;`);
+    assert.deepEqual(await toasts(driver), ['If the device is abnormal, please reconnect the device']);
+    assert.deepEqual((await headerControls(driver)).buttons, ['Calibrate Device', 'Default Values', 'Save Configuration']);
+    let state = sim.state(pad);
+    assert.equal(travels(state.key.loaded)[1][0], 4);
+    assert.equal(travels(state.key.saved)[1][0], 5, 'not kept before Save');
+    await settledScreenshot(driver, 'pads-4k-check-before-save');
+    await clickButton(driver, 'Save Configuration');
+    await waitForStatus(driver, SYNCED);
+    state = sim.state(pad);
+    assert.deepEqual(state.key.saved, state.key.loaded);
+    assert.deepEqual((await headerControls(driver)).buttons, ['Calibrate Device', 'Default Values', 'Sync Config']);
+  });
+
+  it('4-key pad: an emptied travel input takes its value back and the sync sends a number', async () => {
+    await typeNumber(driver, 'travel-press_percentage', '');
+    await waitFor(driver, `return document.querySelector('.travel-press_percentage input').value === '3';`);
+    await typeNumber(driver, 'travel-dead_zone', 6);
+    await sync_and_save();
+    assert.deepEqual(travels(sim.state(pad).key.saved)[1], [6, 3, 3]);
+  });
+
+  it('4-key pad: LCtrl + C captured on a key reaches the pad', async () => {
+    await clickCap(driver, 2);
+    await startCapture(driver, 2);
+    await pressTogether(driver, [Key.CONTROL, 'c'], { release: false });
+    await waitFor(driver, `return document.querySelector('.pressed-keys')?.textContent.trim() === 'LCtrl + C';`);
+    assert.deepEqual(await captureOverlay(driver), {
+      title: "Press the key you want to set on the keyboard (set to empty if it's the original key)",
+      pressed: 'LCtrl + C',
+    });
+    await settledScreenshot(driver, 'pads-4k-capture');
+    await driver.actions().keyUp('c').keyUp(Key.CONTROL).perform();
+    await waitForCaptureEnd(driver);
+    await waitForCaps(driver, ['Z', 'X', ' ... '.trim(), 'V']);
+    assert.equal(await wholeBinding(driver), 'LCtrl + C');
+    await settledScreenshot(driver, 'pads-4k-whole-binding');
+    await sync_and_save();
+    assert.deepEqual(sim.state(pad).key.saved.ks[2].kd, six(224, 6));
+  });
+
+  it('4-key pad: "Apply to all keys" copies the selected key\'s travel to every key', async () => {
+    await clickCap(driver, 0);
+    await typeNumber(driver, 'travel-dead_zone', 10);
+    await typeNumber(driver, 'travel-press_percentage', 20);
+    await typeNumber(driver, 'travel-release_percentage', 30);
+    await clickButton(driver, 'Apply to all keys');
+    await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.trim() === 'Settings Applied');`);
+    await sync_and_save();
+    const saved = sim.state(pad).key.saved;
+    assert.deepEqual(travels(saved), [
+      [10, 20, 30],
+      [10, 20, 30],
+      [10, 20, 30],
+      [10, 20, 30],
+    ]);
+    assert.deepEqual(saved.ks[2].kd, six(224, 6), 'bindings are not copied');
+  });
+
+  it('4-key pad: "Default Values" changes the page only; the pad sees them at the next sync', async () => {
+    const before = sim.state(pad);
+    await clickButton(driver, 'Default Values');
+    await waitForStatus(driver, 'Default values retrieved, sync to apply changes');
+    await waitForCaps(driver, ['Z', 'X', 'C', 'V']);
+    assert.equal(await numberText(driver, 'debounce'), '15');
+    assert.deepEqual(sim.state(pad), before);
+    const primary = await driver.executeScript(
+      `return [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === 'Sync Config').classList.contains('n-button--primary-type');`,
+    );
+    assert.equal(primary, true);
+    await settledScreenshot(driver, 'pads-4k-defaults');
+    await sync_and_save();
+    const after = sim.state(pad);
+    assert.deepEqual(travels(after.key.saved), Array(4).fill([15, 8, 8]));
+    assert.equal(after.key.saved.jet, 120);
+  });
+
+  it('4-key pad: lighting colour and brightness are kept, the fields without a control unchanged', async () => {
+    const before = sim.state(pad).light.saved;
+    await clickButton(driver, 'Lighting Configuration');
+    await waitFor(driver, `return !!document.querySelector('.color-setting');`);
+    await waitFor(driver, `return document.querySelectorAll('.color-setting .control').length === 5;`);
+    assert.deepEqual(await formLabels(driver), ['Color (K1)', 'Color (K2)', 'Color (K3)', 'Color (K4)', 'Maximum Brightness']);
+    assert.deepEqual(
+      await driver.executeScript(`return [...document.querySelectorAll('.mode-menu .n-menu-item')].map((m) => m.innerText.trim());`),
+      ['Solid', 'Rainbow Gradient', 'Rainbow Flow', 'Rainbow Breathing', 'Raindrop Mode', 'Trigger Mode', 'Speedometer'],
+    );
+    await settledScreenshot(driver, 'pads-4k-lighting-solid');
+
+    // K1 through the picker's hex input; brightness by the slider's keys.
+    await (await driver.findElement(By.css('.led-color-0 .n-color-picker'))).click();
+    const hex = await driver.wait(async () => (await driver.findElements(By.css('.n-color-picker-input input')))[0], 3000);
+    await hex.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    await hex.sendKeys('#12AB34', Key.ENTER);
+    await (await driver.findElement(By.css('.mode-label'))).click();
+    await waitFor(driver, `return ![...document.querySelectorAll('.n-color-picker-panel')].some((p) => p.offsetParent !== null);`);
+    const handle = await driver.findElement(By.css('.max-brightness .n-slider-handle'));
+    await handle.click();
+    await driver.actions().sendKeys(Key.ARROW_LEFT, Key.ARROW_LEFT).perform();
+
+    await (await driver.findElement(By.xpath(`//div[contains(@class,'mode-menu')]//*[normalize-space()='Rainbow Flow']`))).click();
+    await waitFor(driver, `return document.querySelectorAll('.color-setting .control').length === 4;`);
+    assert.deepEqual(await formLabels(driver), ['Maximum Brightness', 'Rainbow Switching Step', 'Color Change Rate', 'Delay Processing']);
+    await settledScreenshot(driver, 'pads-4k-lighting-rainbow-flow');
+
+    await sync_and_save();
+    const after = sim.state(pad).light.saved;
+    assert.equal(after.c[0], 0x12ab34);
+    assert.equal(after.mb, before.mb - 1, 'two steps of 1 % are one device step');
+    for (const field of ['bcs', 'lft', 'slms', 'as', 'km', 'kms', 'rfs', 'ccr']) assert.equal(after[field], before[field], field);
+    await clickButton(driver, 'Back');
+    await waitForCaps(driver, ['Z', 'X', 'C', 'V']);
+  });
+
+  it('4-key pad: the header calibrates the pad', async () => {
+    sim.ctl('set-status', pad, 'hall=0');
+    await clickButton(driver, 'Calibrate Device');
+    await waitFor(driver, `return !!document.querySelector('.calibration-notice');`);
+    assert.equal(
+      await driver.executeScript(`return document.querySelector('.calibration-notice .n-card-header__main').textContent.trim();`),
+      'Please press all the keys until the lights on all keys turn from yellow to green',
+    );
+    await settledScreenshot(driver, 'pads-4k-calibrate');
+    await eventually(() => sim.state(pad).status.hall);
+    await waitForNoModal(driver, 5000);
+    await unplug();
+    assert.equal(await contentText(driver), 'Please connect the device first');
+    await settledScreenshot(driver, 'pads-unplugged');
+  });
+
+  it('an uncalibrated pad asks, and Yes calibrates it', async () => {
+    await connect('4k', 'Brinvex', '0.1.1', { uncalibrated: true });
+    assert.deepEqual(await waitForDialog(driver), {
+      title: 'Warning',
+      content: 'Device not calibrated. Do you want to calibrate?',
+      buttons: ['No', 'Yes'],
+    });
+    await settledScreenshot(driver, 'pads-calibration-question');
+    await answerDialog(driver, 'Yes');
+    await eventually(() => sim.state(pad).status.hall);
+    assert.deepEqual(sim.state(pad).calibrated, [true, true, true, true]);
+    await unplug();
+  });
+
+  it('a pad with no stored configuration gets the defaults written on connect', async () => {
+    await connect('4k+fresh', 'Brinvex', '0.1.1', { uncalibrated: true });
+    await waitForDialog(driver);
+    await answerDialog(driver, 'No');
+    await waitForStatus(driver, 'Device connected, firmware version: 0.1.1');
+    const state = sim.state(pad);
+    assert.equal(state.status.key, true);
+    assert.equal(state.status.light, true);
+    assert.deepEqual(state.key.saved, state.key.loaded);
+    await waitForCaps(driver, ['Z', 'X', 'C', 'V']);
+    await unplug();
+  });
+
+  it('SE v2: the side button binds on its second click; "Light Status" off writes the mode Off', async () => {
+    await connect('3k', 'Brinvex SE v2', '0.1.1');
+    await waitForCaps(driver, ['Z', 'X', 'C', 'Esc']);
+    assert.equal(await driver.executeScript(`return document.querySelector('.hall-config-empty').textContent.trim();`), 'Please select a key first');
+    await clickCap(driver, 3);
+    await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.trim() === 'Click again to bind the key');`);
+    await waitFor(driver, `return !!document.querySelector('.hall-config-empty') && !document.querySelector('.hall-config');`);
+    await settledScreenshot(driver, 'pads-3k-side-button');
+    await startCapture(driver, 3);
+    await pressTogether(driver, [Key.F2]);
+    await waitForCaptureEnd(driver);
+    await waitForCaps(driver, ['Z', 'X', 'C', 'F2']);
+    assert.equal(await selectText(driver, 'enable-light'), 'On');
+    await selectOption(driver, 'enable-light', 'Off');
+    await typeNumber(driver, 'max-brightness', 75);
+    await sync_and_save();
+    const saved = sim.state(pad);
+    assert.deepEqual(saved.key.saved.sbd, six(59));
+    assert.equal(saved.light.saved.km, 0);
+    assert.equal(saved.light.saved.mb, 38);
+    assert.equal(await numberText(driver, 'max-brightness'), '76');
+    await settledScreenshot(driver, 'pads-3k');
+    await unplug();
+  });
+
+  it('SE v2.1: plain keys bind like the others, and its mode select offers nine modes', async () => {
+    await connect('21se', 'Brinvex SE v2.1', '0.1.2');
+    await waitForCaps(driver, ['Z', 'X', 'C', 'Esc', 'F10', 'F11']);
+    await clickCap(driver, 0);
+    await clickCap(driver, 3);
+    await waitFor(driver, `return !!document.querySelector('.hall-config-empty') && !document.querySelector('.hall-config');`);
+    await startCapture(driver, 3);
+    await pressTogether(driver, [Key.SHIFT, 'b']);
+    await waitForCaptureEnd(driver);
+    await waitForCaps(driver, ['Z', 'X', 'C', ' ... '.trim(), 'F10', 'F11']);
+    assert.equal(await wholeBinding(driver), 'LShift + B');
+    assert.deepEqual(await selectOption(driver, 'lighting-mode'), FOUR_KEY_MODES.filter((m) => m !== 'Speedometer'));
+    await selectOption(driver, 'lighting-mode', 'Raindrop Mode');
+    await settledScreenshot(driver, 'pads-21se');
+    await sync_and_save();
+    const saved = sim.state(pad);
+    assert.deepEqual(saved.key.saved.sb[0].kd, six(225, 5));
+    assert.equal(saved.light.saved.km, 9);
+  });
+
+  it('unplugging while the page shows brings the list back with the connection error', async () => {
+    const [other] = sim.attach('3k');
+    const started = Date.now();
+    await unplug();
+    assert.ok(Date.now() - started < 2500);
+    await waitForDeviceNames(driver, ['Brinvex SE v2']);
+    await settledScreenshot(driver, 'pads-unplugged-list');
+    sim.detach(other);
+  });
+});
