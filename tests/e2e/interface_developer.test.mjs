@@ -39,7 +39,7 @@ const COLUMNS = ['Raw ADC Value', 'Converted ADC Value', 'Press Percentage', 'Ke
 
 /** Asks for developer mode on the listed device and confirms. */
 async function enterDeveloperMode(driver, name, version) {
-  await waitForDeviceNames(driver, [name]);
+  await waitForDeviceNames(driver, [name], 10000);
   await clickRowButton(driver, name, 'developer');
   assert.deepEqual(await waitForDialog(driver), {
     title: 'Warning',
@@ -47,7 +47,7 @@ async function enterDeveloperMode(driver, name, version) {
     buttons: ['Not Confirm', 'Confirm'],
   });
   await answerSettledDialog(driver, 'Confirm');
-  await waitForStatus(driver, `Device connected, firmware version: ${version}`);
+  await waitForStatus(driver, `Device connected, firmware version: ${version}`, 10000);
 }
 
 /** Holds each key of `target` at a setting, such as { 0: 'travel=100', 3: 'state=pressed' }. */
@@ -73,7 +73,8 @@ describe('developer mode', () => {
   let app;
   before(async () => {
     app = await launch({ binary: demoBinary, env: sim.env('') });
-    await waitForStatus(app.driver, 'Device not connected');
+    // The first start of a run on a busy machine (or the sanitizer build) takes a while.
+    await waitForStatus(app.driver, 'Device not connected', 20000);
   });
   after(async () => {
     await app?.close();

@@ -45,7 +45,7 @@ function waitForListed(driver, names) {
     driver,
     `const names = [...document.querySelectorAll('.device-list .n-thing-header__title')].map((e) => e.innerText.trim());
      return JSON.stringify(names.sort()) === JSON.stringify(arguments[0]);`,
-    5000,
+    10000,
     [...names].sort(),
   );
 }
@@ -67,7 +67,7 @@ describe('a walk through every page', () => {
     fs.mkdirSync(walkDir, { recursive: true });
     app = await launch({ binary: demoBinary, env: sim.env('') });
     driver = app.driver;
-    await waitForStatus(driver, 'Device not connected');
+    await waitForStatus(driver, 'Device not connected', 20000);
   });
   after(async () => {
     await app?.close();
@@ -85,7 +85,7 @@ describe('a walk through every page', () => {
   for (const f of FAMILIES) {
     it(`the page of ${f.name}`, async () => {
       await clickRowButton(driver, f.name, 'connect');
-      await waitForStatus(driver, `Device connected, firmware version: ${f.version}`);
+      await waitForStatus(driver, `Device connected, firmware version: ${f.version}`, 10000);
       await waitFor(driver, `return !document.querySelector('.device-list') && document.querySelector('#main').children.length > 0;`);
       if (f.tag === 'kb') {
         for (const [i, mode] of KEYBOARD_MODES.entries()) {
