@@ -80,6 +80,8 @@ if [[ -f tests/e2e/package.json ]]; then
   passed=$((passed + ${n:-0}))
 
   step "end-to-end tests on the ThreadSanitizer build"
+  # Its screenshots go beside the first run's, so that build/e2e-screenshots/walk (the walk of every
+  # page, which CI keeps) shows the plain build.
   # The programs the web driver starts write their reports to files; any file is a failure. The web
   # engine's concurrent collector stops the window's thread with signals, which ThreadSanitizer holds
   # back at times; the engine's collector runs on that thread instead here.
@@ -90,6 +92,7 @@ if [[ -f tests/e2e/package.json ]]; then
     BRINVEX_DEMO_BIN="$root/build/tsan/src/brinvex-configurator-demo" \
     BRINVEX_PROGRAM_BIN="$root/build/tsan/src/brinvex-configurator" \
     BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
+    BRINVEX_E2E_SCREENSHOTS="$root/build/e2e-screenshots-tsan" \
     TSAN_OPTIONS="$tsan_options log_path=$reports/report" JSC_useConcurrentGC=0 \
     xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) | tee build/e2e-tsan.log
   if compgen -G "$reports/report*" >/dev/null; then

@@ -10,6 +10,7 @@ import {
   save_config,
   sync_raw_config,
 } from '../flows/header_actions';
+import { shows_live_values } from '../flows/developer';
 import { update_from_header } from '../flows/firmware_update';
 import { languages } from '../i18n';
 import { useDeviceStore } from '../stores/device';
@@ -44,7 +45,13 @@ export function useHeader() {
   });
 
   const is_pad = computed(() => device.is_v2 || device.is_v2se || device.is_v21se);
-  const developer_idle = computed(() => main.developer_mode && !main.debug_mode);
+  // The live-value table only stands in for the text's buttons while a small pad shows it; with any
+  // other device, or none, a `debug_mode` left on must not take every button away.
+  const developer_idle = computed(
+    () =>
+      main.developer_mode &&
+      !shows_live_values({ connected: device.connected, small_pad: is_pad.value, debug_mode: main.debug_mode }),
+  );
   const shows = computed(() => ({
     language: !main.developer_mode && !device.connected,
     normal: !main.developer_mode && device.connected,

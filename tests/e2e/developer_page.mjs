@@ -1,0 +1,138 @@
+// Reading and working the developer page: its warning, the configuration text, the small pads' live
+// values and the firmware upload.
+import fs from 'node:fs';
+import path from 'node:path';
+import { By, Key } from 'selenium-webdriver';
+import { tempDir, waitFor } from './harness.mjs';
+import { answerDialog } from './page.mjs';
+
+// Reads the developer page: its warning, and the text field, the live table or the upload control.
+const READ_PAGE = `(() => {
+  const page = document.querySelector('.developer-page');
+  if (!page) return null;
+  const text = (e) => e?.innerText.trim() ?? null;
+  const editor = page.querySelector('.raw-config');
+  const table = page.querySelector('.pad-debug table');
+  const upload = page.querySelector('.firmware-upload');
+  return {
+    warning: { title: text(page.querySelector('.n-alert-body__title')), text: text(page.querySelector('.n-alert-body__content')) },
+    editor: editor && { text: editor.querySelector('textarea').value, error: editor.classList.contains('n-input--error-status') },
+    table: table && {
+      columns: [...table.querySelectorAll('th')].map((th) => th.innerText.trim()),
+      rows: [...table.querySelectorAll('tbody tr')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.innerText.trim())),
+    },
+    // As shown, with its leading blank.
+    otherKeys: page.querySelector('.other-keys')?.textContent ?? null,
+    upload: upload && {
+      dropText: text(upload.querySelector('.drag-text')),
+      dropShown: !!upload.querySelector('.n-upload')?.offsetParent,
+      file: text(upload.querySelector('.upload-name')),
+    },
+  };
+})()`;
+
+/** What the developer page shows (null without it): { warning, editor, table, otherKeys, upload }. */
+export function developerPage(driver) {
+  return driver.executeScript(`return ${READ_PAGE};`);
+}
+
+/** Waits until `check` (a function body over `page`, as developerPage gives it) is true; answers the page. */
+export async function waitForDeveloperPage(driver, check, timeoutMs = 5000) {
+  try {
+    return await waitFor(driver, `const page = ${READ_PAGE}; return page && (function (page) { ${check} })(page) ? page : null;`, timeoutMs);
+  } catch (e) {
+    e.message += ` (the page shows ${JSON.stringify(await developerPage(driver))})`;
+    throw e;
+  }
+}
+
+// Line breaks are typed as the Enter key: a "\n" in the keys sent is dropped.
+const typed = (text) => text.replaceAll('\n', Key.ENTER);
+
+/** Replaces the configuration text as a user does: select all, then type the new text. */
+export async function typeRawConfig(driver, text) {
+  const field = await driver.findElement(By.css('.raw-config textarea'));
+  await field.click();
+  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
+  await field.sendKeys(Key.DELETE);
+  await field.sendKeys(typed(text));
+}
+
+/** Types `text` at the end of the configuration text. */
+export async function appendRawConfig(driver, text) {
+  const field = await driver.findElement(By.css('.raw-config textarea'));
+  await field.click();
+  // The chord on its own: keys sent after a chord in the same call are lost.
+  await field.sendKeys(Key.chord(Key.CONTROL, Key.END));
+  await field.sendKeys(typed(text));
+}
+
+/**
+ * Answers the open dialog once it has finished appearing: a click on a button that is still moving
+ * in can land on the mask beside it and be lost.
+ */
+export async function answerSettledDialog(driver, label) {
+  await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
+  await answerDialog(driver, label);
+}
+
+/** Whether the header button labelled `label` can be clicked. */
+export function headerButtonEnabled(driver, label) {
+  return driver.executeScript(
+    `const b = [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === arguments[0]);
+     return b ? !b.disabled : null;`,
+    label,
+  );
+}
+
+/** Waits until the header button labelled `label` is enabled (true) or disabled (false). */
+export function waitForHeaderButton(driver, label, enabled, timeoutMs = 5000) {
+  return waitFor(
+    driver,
+    `const b = [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === arguments[0]);
+     return b && !b.disabled === arguments[1];`,
+    timeoutMs,
+    label,
+    enabled,
+  );
+}
+
+/**
+ * A firmware image for the 4-key pad's boot loader, written to a file: `size` bytes with the mark the
+ * core looks for at bytes 52 to 55, or without it when `valid` is false.
+ */
+export function firmwareImage(name, size, valid = true) {
+  const bytes = Buffer.alloc(size);
+  for (let i = 0; i < size; i++) bytes[i] = (i * 7 + 3) & 0xff;
+  bytes.set(valid ? [0x73, 0x00, 0x10, 0x00] : [0x37, 0x00, 0x10, 0x00], 52);
+  const file = path.join(tempDir('brinvex-firmware-'), name);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
+/** Chooses `file` in the upload control, as the file picker would. */
+export async function chooseFirmwareFile(driver, file) {
+  const input = await driver.findElement(By.css('.firmware-upload input[type=file]'));
+  await input.sendKeys(file);
+}
+
+/**
+ * Starts recording every percentage the upload's progress bar shows; `uploadProgress` answers them
+ * in order.
+ */
+export function recordUploadProgress(driver) {
+  return driver.executeScript(`
+    window.__uploadProgress = [];
+    const seen = (bar) => {
+      const v = Number(bar.getAttribute('aria-valuenow'));
+      if (window.__uploadProgress.at(-1) !== v) window.__uploadProgress.push(v);
+    };
+    new MutationObserver(() => {
+      const bar = document.querySelector('.upload-entry [role=progressbar]');
+      if (bar) seen(bar);
+    }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['aria-valuenow'] });`);
+}
+
+export function uploadProgress(driver) {
+  return driver.executeScript('return window.__uploadProgress ?? [];');
+}

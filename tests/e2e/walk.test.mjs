@@ -1,0 +1,182 @@
+// Every page of the interface once, on the demo program with simulated devices of every family: the
+// empty state, the device list, each family's page (the keyboard's in each of its modes), the
+// developer views, the upload page and the firmware-update page. Each page is shown with no page
+// error and saved as build/e2e-screenshots/walk/NN-name.png, so a page that breaks anywhere shows.
+//
+// Run it alone after a build:
+//   cd tests/e2e && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test walk.test.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { By, until } from 'selenium-webdriver';
+import { demoBinary, launch, screenshot, screenshotDir, waitFor } from './harness.mjs';
+import { simulator } from './hidsim.mjs';
+import {
+  clickButton,
+  clickRowButton,
+  contentText,
+  headerControls,
+  waitForDialog,
+  waitForNoModal,
+  waitForStatus,
+} from './page.mjs';
+import { answerSettledDialog, waitForDeveloperPage } from './developer_page.mjs';
+
+const FAMILIES = [
+  { tag: '4k', name: 'Brinvex', version: '0.1.1' },
+  { tag: '3k', name: 'Brinvex SE v2', version: '0.1.1' },
+  { tag: '21se', name: 'Brinvex SE v2.1', version: '0.1.2' },
+  { tag: 'kb', name: 'Tamsel', version: '0.1.3' },
+];
+const KEYBOARD_MODES = ['Key setting', 'Key bind', 'Key calibration', 'Device debug', 'More settings'];
+
+const walkDir = path.join(screenshotDir, 'walk');
+let shot = 0;
+/** Saves the page as walk/NN-name.png, numbered in the order of the walk. */
+function walkScreenshot(driver, name) {
+  shot += 1;
+  return screenshot(driver, path.join('walk', `${String(shot).padStart(2, '0')}-${name}`));
+}
+
+/** Waits until the device list shows these names, in any order (re-attached devices move). */
+function waitForListed(driver, names) {
+  return waitFor(
+    driver,
+    `const names = [...document.querySelectorAll('.device-list .n-thing-header__title')].map((e) => e.innerText.trim());
+     return JSON.stringify(names.sort()) === JSON.stringify(arguments[0]);`,
+    10000,
+    [...names].sort(),
+  );
+}
+const EVERY_NAME = ['Brinvex', 'Brinvex SE v2', 'Brinvex SE v2.1', 'Tamsel', 'BrinvexV3'];
+
+async function enterDeveloperMode(driver, name) {
+  await clickRowButton(driver, name, 'developer');
+  await waitForDialog(driver);
+  await answerSettledDialog(driver, 'Confirm');
+}
+
+describe('a walk through every page', () => {
+  const sim = simulator();
+  let app;
+  let driver;
+  const ids = {};
+  before(async () => {
+    fs.rmSync(walkDir, { recursive: true, force: true });
+    fs.mkdirSync(walkDir, { recursive: true });
+    app = await launch({ binary: demoBinary, env: sim.env('') });
+    driver = app.driver;
+    await waitForStatus(driver, 'Device not connected', 20000);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  it('the empty state, then the device list with every family', async () => {
+    assert.equal(await contentText(driver), 'Please connect the device first');
+    await walkScreenshot(driver, 'no-device');
+    for (const f of FAMILIES) [ids[f.tag]] = sim.attach(f.tag);
+    sim.attach('v3');
+    await waitForListed(driver, EVERY_NAME);
+    await walkScreenshot(driver, 'device-list');
+  });
+
+  for (const f of FAMILIES) {
+    it(`the page of ${f.name}`, async () => {
+      await clickRowButton(driver, f.name, 'connect');
+      await waitForStatus(driver, `Device connected, firmware version: ${f.version}`, 10000);
+      await waitFor(driver, `return !document.querySelector('.device-list') && document.querySelector('#main').children.length > 0;`);
+      if (f.tag === 'kb') {
+        for (const [i, mode] of KEYBOARD_MODES.entries()) {
+          await (await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`))).click();
+          await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, 5000, mode);
+          await walkScreenshot(driver, `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`);
+        }
+        await (await driver.findElement(By.css('.load-preset'))).click();
+        await driver.wait(until.elementLocated(By.css('.n-modal')), 5000);
+        await walkScreenshot(driver, 'keyboard-presets');
+        await driver.actions().sendKeys('\uE00C').perform(); // Escape
+        await waitForNoModal(driver);
+      } else {
+        await walkScreenshot(driver, `page-${f.tag}`);
+      }
+      await app.assertNoPageErrors();
+
+      // Normal mode has no way back but unplugging: the connection error is expected.
+      sim.detach(ids[f.tag]);
+      await waitForStatus(driver, 'Connection error, reason: Device not connected', 5000);
+      const errors = await app.takePageErrors();
+      assert.equal(errors.length, 1, errors.join('\n'));
+      assert.match(errors[0], /the connection broke:/);
+      [ids[f.tag]] = sim.attach(f.tag);
+      await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 5;`);
+    });
+  }
+
+  it('the developer views: text, live values and the keyboard\'s text', async () => {
+    await enterDeveloperMode(driver, 'Brinvex SE v2');
+    await waitForDeveloperPage(driver, 'return page.editor;');
+    await walkScreenshot(driver, 'developer-text');
+    await clickButton(driver, 'Debug');
+    await waitForDeveloperPage(driver, 'return page.table?.rows.length === 3;');
+    await walkScreenshot(driver, 'developer-live-values');
+    // The first "Exit" is the live values' toggle, the second leaves developer mode.
+    await clickButton(driver, 'Exit');
+    await waitForDeveloperPage(driver, 'return page.editor;');
+    await clickButton(driver, 'Exit');
+    await waitForStatus(driver, 'Device not connected');
+
+    await enterDeveloperMode(driver, 'Tamsel');
+    await waitForDeveloperPage(driver, 'return page.editor;');
+    assert.deepEqual(await headerControls(driver), { buttons: ['Erase Firmware', 'Sync Config', 'Exit'], language: null });
+    await walkScreenshot(driver, 'developer-keyboard-text');
+    await clickButton(driver, 'Exit');
+    await waitForStatus(driver, 'Device not connected');
+  });
+
+  it('developer mode with nothing connected, and the upload page', async () => {
+    await waitForListed(driver, EVERY_NAME);
+    await clickRowButton(driver, 'BrinvexV3', 'Developer Mode');
+    await waitForDialog(driver);
+    await answerSettledDialog(driver, 'Confirm');
+    await waitForStatus(driver, 'Unsupported device');
+    await waitForDeveloperPage(driver, 'return !page.editor && !page.table && !page.upload;');
+    assert.deepEqual(await headerControls(driver), { buttons: ['Firmware Update', 'Exit'], language: null });
+    await walkScreenshot(driver, 'developer-nothing-connected');
+    await clickButton(driver, 'Exit');
+    await waitForStatus(driver, 'Device not connected');
+
+    const [loader] = sim.attach('iap');
+    await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 6;`);
+    await driver.executeScript(
+      `[...document.querySelectorAll('.device-list .n-list-item')].find((r) => r.innerText.includes('IAP')).scrollIntoView({ block: 'nearest' });`,
+    );
+    await walkScreenshot(driver, 'device-list-boot-loader');
+    await clickRowButton(driver, 'Brinvex', 'Continue upgrade');
+    await waitForStatus(driver, 'Firmware Update Mode');
+    await waitForDeveloperPage(driver, 'return page.upload?.dropShown;');
+    await walkScreenshot(driver, 'upload');
+    // "Exit" leaves the upload mode, then developer mode.
+    await clickButton(driver, 'Exit');
+    await waitForDeveloperPage(driver, 'return !page.upload;');
+    await clickButton(driver, 'Exit');
+    await waitFor(driver, `return !document.querySelector('.developer-page');`);
+    sim.detach(loader);
+    await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 5;`);
+  });
+
+  it('the firmware-update page, which stays for the rest of the run', async () => {
+    // The silent v3 pad makes each list reload take a second, so that the pad's row stays while it
+    // comes back with a firmware the program does not support under the same path.
+    for (const f of FAMILIES) if (f.tag !== '4k') sim.detach(ids[f.tag]);
+    await waitForListed(driver, ['Brinvex', 'BrinvexV3']);
+    sim.ctl('fault', 'v3-1', 'silent');
+    sim.detach(ids['4k']);
+    sim.attach('4k@0.0.9');
+    await clickRowButton(driver, 'Brinvex', 'connect');
+    await waitForStatus(driver, 'Device version 0.0.9 does not match this program, please update the firmware');
+    await waitFor(driver, `return document.querySelector('#main .n-result');`);
+    await walkScreenshot(driver, 'firmware-update');
+  });
+});
