@@ -4,7 +4,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { tempDir, waitFor } from './harness.mjs';
-import { answerDialog } from './page.mjs';
 
 // Reads the developer page: its warning, and the text field, the live table or the upload control.
 const READ_PAGE = `(() => {
@@ -65,15 +64,6 @@ export async function appendRawConfig(driver, text) {
   // The chord on its own: keys sent after a chord in the same call are lost.
   await field.sendKeys(Key.chord(Key.CONTROL, Key.END));
   await field.sendKeys(typed(text));
-}
-
-/**
- * Answers the open dialog once it has finished appearing: a click on a button that is still moving
- * in can land on the mask beside it and be lost.
- */
-export async function answerSettledDialog(driver, label) {
-  await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
-  await answerDialog(driver, label);
 }
 
 /** Whether the header button labelled `label` can be clicked. */

@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { demoBinary, launch, repoRoot, screenshot, tempDir, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
+  answerDialog,
   clickButton,
   clickRowButton,
   deviceRows,
@@ -18,7 +19,6 @@ import {
   waitForStatus,
 } from './page.mjs';
 import {
-  answerSettledDialog,
   appendRawConfig,
   chooseFirmwareFile,
   developerPage,
@@ -46,7 +46,7 @@ async function enterDeveloperMode(driver, name, version) {
     content: 'Are you sure you want to enter Developer Mode? The device will not function normally, and damage may occur.',
     buttons: ['Not Confirm', 'Confirm'],
   });
-  await answerSettledDialog(driver, 'Confirm');
+  await answerDialog(driver, 'Confirm');
   await waitForStatus(driver, `Device connected, firmware version: ${version}`, 10000);
 }
 

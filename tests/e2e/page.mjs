@@ -93,8 +93,13 @@ export function dialog(driver) {
     };`);
 }
 
-/** Answers the open dialog with the button labelled `label` and waits until it has gone. */
+/**
+ * Answers the open dialog with the button labelled `label` once it has finished appearing (a click on
+ * a button that is still moving in can land on the mask beside it and be lost), and waits until it
+ * has gone.
+ */
 export async function answerDialog(driver, label) {
+  await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
   const button = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-dialog__action')]//button[normalize-space()='${label}']`)),
     5000,

@@ -13,6 +13,7 @@ import { By, until } from 'selenium-webdriver';
 import { demoBinary, launch, screenshot, screenshotDir, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
+  answerDialog,
   clickButton,
   clickRowButton,
   contentText,
@@ -21,7 +22,7 @@ import {
   waitForNoModal,
   waitForStatus,
 } from './page.mjs';
-import { answerSettledDialog, waitForDeveloperPage } from './developer_page.mjs';
+import { waitForDeveloperPage } from './developer_page.mjs';
 
 const FAMILIES = [
   { tag: '4k', name: 'Brinvex', version: '0.1.1' },
@@ -54,7 +55,7 @@ const EVERY_NAME = ['Brinvex', 'Brinvex SE v2', 'Brinvex SE v2.1', 'Tamsel', 'Br
 async function enterDeveloperMode(driver, name) {
   await clickRowButton(driver, name, 'developer');
   await waitForDialog(driver);
-  await answerSettledDialog(driver, 'Confirm');
+  await answerDialog(driver, 'Confirm');
 }
 
 describe('a walk through every page', () => {
@@ -139,7 +140,7 @@ describe('a walk through every page', () => {
     await waitForListed(driver, EVERY_NAME);
     await clickRowButton(driver, 'BrinvexV3', 'Developer Mode');
     await waitForDialog(driver);
-    await answerSettledDialog(driver, 'Confirm');
+    await answerDialog(driver, 'Confirm');
     await waitForStatus(driver, 'Unsupported device');
     await waitForDeveloperPage(driver, 'return !page.editor && !page.table && !page.upload;');
     assert.deepEqual(await headerControls(driver), { buttons: ['Firmware Update', 'Exit'], language: null });
