@@ -9,7 +9,8 @@
 // The two sides take turns in short blocks of calls, A B B A (A the bare handler and the bridge in
 // turn), so that a change of the machine's load weighs on both alike. The ratio of one such group is
 // the bare side's time over the bridge's; the ratio printed is the median over all groups, and the
-// rates are all calls of a side over all their time. On a busy machine, run it under `nice -n -10`.
+// rates are all calls of a side over all their time. On a busy machine, run it more than once (under
+// `nice -n -10` where allowed).
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { launch, repoRoot, waitFor } from '../harness.mjs';
