@@ -15,18 +15,16 @@ constexpr const char* kScript = R"JS((() => {
   if (!handler || window.__BRINVEX_IPC__) return;
   const token = @TOKEN@;
   const listeners = new Map();
-  let nextId = 1;
   const parse = JSON.parse;
   const stringify = JSON.stringify;
-  const invoke = (cmd, args) => {
-    const id = nextId++;
-    const message = stringify({ id, cmd: String(cmd), args: args === undefined ? {} : args, token });
-    return handler.postMessage(message).then((text) => {
-      const answer = parse(text);
-      if (answer.ok) return answer.result;
-      throw answer.error;
+  // A request is the token, the name as a JSON string and the arguments' JSON text; the answer is
+  // '+' or '-' and the JSON text of the result or of the failure.
+  const invoke = (cmd, args) =>
+    handler.postMessage(token + stringify(String(cmd)) + (stringify(args) ?? '{}')).then((text) => {
+      const value = parse(text.slice(1));
+      if (text[0] === '+') return value;
+      throw value;
     });
-  };
   const listen = (name, callback) => {
     if (typeof callback !== 'function') throw new TypeError('listen needs a callback');
     let set = listeners.get(name);

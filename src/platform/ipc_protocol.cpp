@@ -14,6 +14,8 @@ using Event = Json::parse_event_t;
 // itself keeps its own stack, so a deep text costs no recursion), and the member of the request and
 // the argument they sit in are noted for the failure text.
 struct DepthGuard {
+    // Added to the parser's depths: 0 for a whole request text, 1 for the arguments read on their own.
+    int offset = 0;
     std::string member;        // the request member being read ("args", ...)
     std::string argument;      // the argument key being read inside "args"
     std::string deep_argument; // where the first too deep container was met
@@ -21,6 +23,7 @@ struct DepthGuard {
     bool too_deep_outside_args = false;
 
     bool operator()(int depth, Event event, Json& parsed) {
+        depth += offset;
         if (event == Event::key) {
             if (depth == 1) {
                 member = parsed.get<std::string>();
@@ -74,9 +77,6 @@ brinvex::Result<RequestText, std::string> parse_request_text(std::string_view te
     request.command = cmd->get<std::string>();
     const auto args = json.find("args");
     request.args = args == json.end() ? Json::object() : std::move(*args);
-    if (const auto token = json.find("token"); token != json.end() && token->is_string()) {
-        request.token = token->get<std::string>();
-    }
     if (guard.too_deep) {
         request.args_refusal =
             invalid_args_text(request.command, guard.deep_argument.empty() ? "args" : guard.deep_argument,
@@ -85,27 +85,75 @@ brinvex::Result<RequestText, std::string> parse_request_text(std::string_view te
     return request;
 }
 
-brinvex::Result<IpcMessage, std::string> parse_ipc_message(std::string_view text) {
-    auto request = parse_request_text(text);
-    if (!request) {
-        return brinvex::make_unexpected(std::move(request.error()));
+namespace {
+
+// The arguments' JSON text on its own; they are the request's member "args", one level below it.
+brinvex::Result<IpcMessage, std::string> parse_arguments(std::string_view text, IpcMessage message) {
+    // The page sends "{}" for most commands.
+    if (text.empty() || text == "{}") {
+        message.args = Json::object();
+        return message;
     }
-    if (!request->id.is_number_unsigned()) {
-        return brinvex::make_unexpected(std::string("the IPC message has no numeric id"));
+    DepthGuard guard;
+    guard.offset = 1;
+    guard.member = "args";
+    message.args = json_text_depth(text) <= kMaxJsonDepth
+                       ? Json::parse(text, nullptr, false)
+                       : Json::parse(
+                             text, [&guard](int depth, Event event, Json& parsed) { return guard(depth, event, parsed); },
+                             false);
+    if (message.args.is_discarded()) {
+        return brinvex::make_unexpected(std::string("the IPC message's arguments are not JSON"));
     }
-    IpcMessage message;
-    message.id = request->id.get<std::uint64_t>();
-    message.command = std::move(request->command);
-    message.args = std::move(request->args);
-    message.token = std::move(request->token);
-    message.args_refusal = std::move(request->args_refusal);
+    if (guard.too_deep) {
+        message.args_refusal =
+            invalid_args_text(message.command, guard.deep_argument.empty() ? "args" : guard.deep_argument,
+                              "the value nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     return message;
 }
 
-std::string ipc_answer_text(std::uint64_t id, bool ok, std::string_view value_json) {
-    std::string text = "{\"id\":" + std::to_string(id) + (ok ? ",\"ok\":true,\"result\":" : ",\"ok\":false,\"error\":");
+} // namespace
+
+brinvex::Result<IpcMessage, std::string> parse_ipc_message(std::string_view text, std::string_view token) {
+    if (token.empty() || !text.starts_with(token)) {
+        return brinvex::make_unexpected(std::string(kNotFromPageText));
+    }
+    text.remove_prefix(token.size());
+    // The name: a JSON string, read as it stands unless it holds an escape.
+    const auto no_command = [] { return brinvex::make_unexpected(std::string("the IPC message names no command")); };
+    if (text.empty() || text.front() != '"') {
+        return no_command();
+    }
+    bool escaped = false;
+    std::size_t end = 1;
+    for (; end < text.size() && text[end] != '"'; ++end) {
+        if (text[end] == '\\') {
+            escaped = true;
+            ++end;
+        }
+    }
+    if (end >= text.size()) {
+        return no_command();
+    }
+    IpcMessage message;
+    if (escaped) {
+        const auto name = Json::parse(text.substr(0, end + 1), nullptr, false);
+        if (!name.is_string()) {
+            return no_command();
+        }
+        message.command = name.get<std::string>();
+    } else {
+        message.command.assign(text.substr(1, end - 1));
+    }
+    return parse_arguments(text.substr(end + 1), std::move(message));
+}
+
+std::string ipc_answer_text(bool ok, std::string_view value_json) {
+    std::string text;
+    text.reserve(value_json.size() + 1);
+    text += ok ? '+' : '-';
     text += value_json;
-    text += '}';
     return text;
 }
 

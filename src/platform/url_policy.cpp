@@ -18,9 +18,9 @@ bool starts_with_nocase(const std::string& text, std::string_view prefix) {
 
 } // namespace
 
-bool is_app_url(const std::string& url) {
-    const std::string prefix = std::string(kAppOrigin) + "/";
-    return url.compare(0, prefix.size(), prefix) == 0;
+bool is_app_url(std::string_view url) {
+    const std::string_view origin = kAppOrigin;
+    return url.starts_with(origin) && url.substr(origin.size()).starts_with('/');
 }
 
 bool is_openable_web_url(const std::string& url) {

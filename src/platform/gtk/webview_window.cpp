@@ -250,34 +250,29 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     }
     const char* current = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
     if (current == nullptr || !is_app_url(current) || !jsc_value_is_string(value)) {
-        webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
+        webkit_script_message_reply_return_error_message(reply, kNotFromPageText);
         return TRUE;
     }
     gchar* raw = jsc_value_to_string(value);
-    auto message = parse_ipc_message(raw != nullptr ? raw : "");
+    auto message = parse_ipc_message(raw != nullptr ? raw : "", token);
     g_free(raw);
     if (!message) {
         webkit_script_message_reply_return_error_message(reply, message.error().c_str());
         return TRUE;
     }
-    if (message->token != token) {
-        webkit_script_message_reply_return_error_message(reply, "IPC call refused: not from the application's page");
-        return TRUE;
-    }
 
     webkit_script_message_reply_ref(reply);
     JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-    const std::uint64_t id = message->id;
     Request request;
     request.command = std::move(message->command);
     request.args = std::move(message->args);
     request.window = &owner;
-    request.reply = Reply([reply, js, id](bool ok, std::string text) {
-        auto answer = [reply, js, id, ok, text = std::move(text)] {
+    request.reply = Reply([reply, js](bool ok, std::string text) {
+        auto answer = [reply, js, ok, text = std::move(text)] {
             if (!request_gate_open()) {
                 return; // the program is ending after an error: the page gets no more answers
             }
-            const std::string envelope = ipc_answer_text(id, ok, text);
+            const std::string envelope = ipc_answer_text(ok, text);
             JSCValue* result = jsc_value_new_string(js, envelope.c_str());
             webkit_script_message_reply_return_value(reply, result);
             g_object_unref(result);

@@ -9,26 +9,68 @@
 namespace brinvex_configurator::platform {
 namespace {
 
-TEST(IpcProtocol, ReadsARequest) {
-    const auto m = parse_ipc_message(R"({"id":7,"cmd":"get_theme","args":{"a":[1]},"token":"t"})");
-    ASSERT_TRUE(m.has_value());
-    EXPECT_EQ(m->id, 7U);
-    EXPECT_EQ(m->command, "get_theme");
-    EXPECT_EQ(m->args, nlohmann::json({{"a", {1}}}));
-    EXPECT_EQ(m->token, "t");
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
-    const auto bare = parse_ipc_message(R"({"id":1,"cmd":"x"})");
-    ASSERT_TRUE(bare.has_value());
-    EXPECT_EQ(bare->args, nlohmann::json::object());
-    EXPECT_EQ(bare->token, "");
+std::string message(const std::string& rest) {
+    return kToken + rest;
+}
+
+TEST(IpcProtocol, ReadsARequest) {
+    struct Case {
+        std::string text;
+        std::string command;
+        nlohmann::json args;
+    };
+    const Case cases[] = {
+        {message(R"("get_theme"{"a":[1]})"), "get_theme", {{"a", {1}}}},
+        {message(R"("x"{})"), "x", nlohmann::json::object()},
+        // Absent arguments are an empty object; any other value stands as sent.
+        {message(R"("x")"), "x", nlohmann::json::object()},
+        {message(R"("x"[1,"{}"])"), "x", nlohmann::json::array({1, "{}"})},
+        {message(R"("x"null)"), "x", nullptr},
+        // Names are JSON strings: escapes are read, and quotes or braces inside them end nothing.
+        {message(R"("a\"b\\c\n{}"{"k":"\"}"})"), "a\"b\\c\n{}", {{"k", "\"}"}}},
+        {message(R"("été"{})"), "\u00e9t\u00e9", nlohmann::json::object()},
+        {message(R"("\u00e9t\u00e9"{})"), "\u00e9t\u00e9", nlohmann::json::object()},
+        {message(R"(""{})"), "", nlohmann::json::object()},
+    };
+    for (const auto& c : cases) {
+        const auto m = parse_ipc_message(c.text, kToken);
+        ASSERT_TRUE(m.has_value()) << c.text;
+        EXPECT_EQ(m->command, c.command) << c.text;
+        EXPECT_EQ(m->args, c.args) << c.text;
+        EXPECT_FALSE(m->args_refusal.has_value()) << c.text;
+    }
 }
 
 TEST(IpcProtocol, RefusesMalformedRequests) {
-    for (const char* text : {"", "not json", "[1,2]", R"("text")", R"({"cmd":"x"})", R"({"id":-1,"cmd":"x"})",
-                             R"({"id":1.5,"cmd":"x"})", R"({"id":"1","cmd":"x"})", R"({"id":1})",
-                             R"({"id":1,"cmd":5})"}) {
-        EXPECT_FALSE(parse_ipc_message(text).has_value()) << text;
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string not_from_page = kNotFromPageText;
+    const Case cases[] = {
+        // Without the page's token nothing else is read.
+        {"", not_from_page},
+        {R"({"id":1,"cmd":"test_echo","args":{}})", not_from_page},
+        {std::string(kToken).substr(1) + R"("x"{})", not_from_page},
+        {"0123456789abcdef0123456789abcdeF\"x\"{}", not_from_page},
+        {message(""), "the IPC message names no command"},
+        {message("x{}"), "the IPC message names no command"},
+        {message(R"("x{})"), "the IPC message names no command"},
+        {message(R"("x\")"), "the IPC message names no command"},
+        {message(R"("bad\q"{})"), "the IPC message names no command"},
+        {message(R"("x"{)"), "the IPC message's arguments are not JSON"},
+        {message(R"("x"{} {})"), "the IPC message's arguments are not JSON"},
+        {message(R"("x"undefined)"), "the IPC message's arguments are not JSON"},
+    };
+    for (const auto& c : cases) {
+        const auto m = parse_ipc_message(c.text, kToken);
+        ASSERT_FALSE(m.has_value()) << c.text;
+        EXPECT_EQ(m.error(), c.error) << c.text;
     }
+    // No token is no key.
+    EXPECT_FALSE(parse_ipc_message(R"("x"{})", "").has_value());
 }
 
 std::string nested(int levels, const std::string& inner = "1") {
@@ -60,15 +102,18 @@ TEST(IpcProtocol, RefusesArgumentsNestedBeyondTheBoundBeforeBuildingThem) {
         {"a body that is no object", nested(200000), "invalid args `args` for command `cmd`: " + reason},
     };
     for (const auto& c : cases) {
-        const auto m = parse_ipc_message(R"({"id":1,"cmd":"cmd","args":)" + c.args + R"(,"token":"t"})");
+        // The bridge's own message, and the request text of the command runner.
+        const auto m = parse_ipc_message(message("\"cmd\"" + c.args), kToken);
         ASSERT_TRUE(m.has_value()) << c.what;
         EXPECT_EQ(m->args_refusal, c.refusal) << c.what;
-        // What follows the deep value is still read: the token decides whether the refusal is answered.
-        EXPECT_EQ(m->token, "t") << c.what;
         EXPECT_EQ(m->command, "cmd") << c.what;
+        const auto r = parse_request_text(R"({"id":1,"cmd":"cmd","args":)" + c.args + "}");
+        ASSERT_TRUE(r.has_value()) << c.what;
+        EXPECT_EQ(r->args_refusal, c.refusal) << c.what;
+        EXPECT_EQ(r->command, "cmd") << c.what;
     }
-    // Deep values outside the arguments make the message no request at all.
-    EXPECT_FALSE(parse_ipc_message(R"({"id":1,"cmd":"cmd","token":)" + nested(300) + "}").has_value());
+    // Deep values outside the arguments make the request text no request at all.
+    EXPECT_FALSE(parse_request_text(R"({"id":1,"cmd":"cmd","token":)" + nested(300) + "}").has_value());
 }
 
 TEST(IpcProtocol, ReadsRequestTextsWithAnyId) {
@@ -77,12 +122,15 @@ TEST(IpcProtocol, ReadsRequestTextsWithAnyId) {
     EXPECT_EQ(r->id, "a-1");
     EXPECT_EQ(r->args, nlohmann::json::array({1}));
     EXPECT_EQ(parse_request_text(R"({"cmd":"x"})")->id, nullptr);
-    EXPECT_FALSE(parse_ipc_message(R"({"id":"a-1","cmd":"x"})").has_value());
+    EXPECT_EQ(parse_request_text(R"({"cmd":"x"})")->args, nlohmann::json::object());
+    for (const char* text : {"", "not json", "[1,2]", R"("text")", R"({"id":1})", R"({"id":1,"cmd":5})"}) {
+        EXPECT_FALSE(parse_request_text(text).has_value()) << text;
+    }
 }
 
 TEST(IpcProtocol, WritesAnswers) {
-    EXPECT_EQ(ipc_answer_text(3, true, "{\"x\":1}"), R"({"id":3,"ok":true,"result":{"x":1}})");
-    EXPECT_EQ(ipc_answer_text(4, false, "\"command y not found\""), R"({"id":4,"ok":false,"error":"command y not found"})");
+    EXPECT_EQ(ipc_answer_text(true, "{\"x\":1}"), R"(+{"x":1})");
+    EXPECT_EQ(ipc_answer_text(false, "\"command y not found\""), R"(-"command y not found")");
 }
 
 TEST(IpcProtocol, EventScriptsCarryDataOnlyAsStringLiterals) {

@@ -5,74 +5,100 @@
 //     place, measured in the same run; the ratio is bridge / bare;
 //   - microseconds per call through the dispatcher alone (build/test/src/brinvex-dispatch-bench).
 // Run from tests/e2e after building build/test: xvfb-run -a node bench/dispatch.mjs
+//
+// The two sides take turns in short blocks of calls, A B B A (A the bare handler and the bridge in
+// turn), so that a change of the machine's load weighs on both alike. The ratio of one such group is
+// the bare side's time over the bridge's; the ratio printed is the median over all groups, and the
+// rates are all calls of a side over all their time. On a busy machine, run it more than once (under
+// `nice -n -10` where allowed).
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { launch, repoRoot, waitFor } from '../harness.mjs';
 
-const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 15);
-const CALLS = Number(process.env.BENCH_CALLS ?? 1000);
+// Rounds of GROUPS groups one at a time, then GROUPS groups 8 in flight; blocks of 100 and 400 calls
+// (the page's clock counts whole milliseconds).
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 20);
+const GROUPS = Number(process.env.BENCH_GROUPS ?? 3);
 const IN_FLIGHT = 8;
+const SEQUENTIAL_BLOCK = 100;
+const CONCURRENT_BLOCK = 400;
 const buildDir = process.env.BENCH_BUILD_DIR ?? path.join(repoRoot, 'build', 'test');
 const benchApp = path.join(buildDir, 'src', 'brinvex-configurator-bench');
 const dispatchBench = path.join(buildDir, 'src', 'brinvex-dispatch-bench');
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const sorted = (xs) => [...xs].sort((a, b) => a - b);
+const quantile = (xs, q) => sorted(xs)[Math.round(q * (xs.length - 1))];
+const median = (xs) => quantile(xs, 0.5);
 
 const app = await launch({ binary: benchApp });
 let results;
 try {
-  await app.driver.manage().setTimeouts({ script: 600000 });
+  await app.driver.manage().setTimeouts({ script: 1800000 });
   await waitFor(app.driver, 'return !!window.__BRINVEX_IPC__ && !!window.webkit.messageHandlers.bare;');
   results = await app.driver.executeAsyncScript(
-    `const [calls, inFlight, rounds, done] = arguments;
+    `const [rounds, groups, inFlight, sequentialBlock, concurrentBlock, done] = arguments;
      const ipc = window.__BRINVEX_IPC__;
      const bare = window.webkit.messageHandlers.bare;
-     let id = 0;
-     // The same work on the page's side as the bridge's: a JSON message out, a JSON answer back.
+     // The same work on the page's side as the bridge's: a text of the same form out (a token of the
+     // same length, the name and the arguments as JSON), the same answer text back.
+     const token = 'x'.repeat(32);
      const viaBare = () =>
-       bare.postMessage(JSON.stringify({ id: ++id, cmd: 'get_firmware_kb_version', args: {}, token: 't' }))
-         .then((text) => { const answer = JSON.parse(text); if (!answer.ok) throw answer.error; return answer.result; });
+       bare.postMessage(token + JSON.stringify('get_firmware_kb_version') + (JSON.stringify({}) ?? '{}'))
+         .then((text) => { const value = JSON.parse(text.slice(1)); if (text[0] === '+') return value; throw value; });
      const viaBridge = () => ipc.invoke('get_firmware_kb_version', {});
-     const sequential = async (call) => {
+     // Milliseconds that n calls take, one after another or n calls with inFlight of them under way.
+     const sequential = async (call, n) => {
        const t0 = performance.now();
-       for (let i = 0; i < calls; ++i) await call();
-       return (calls * 1000) / (performance.now() - t0);
+       for (let i = 0; i < n; ++i) await call();
+       return performance.now() - t0;
      };
-     const concurrent = async (call) => {
+     const concurrent = async (call, n) => {
        const t0 = performance.now();
        let started = 0;
-       const lane = async () => { while (started++ < calls) await call(); };
+       const lane = async () => { while (started++ < n) await call(); };
        await Promise.all(Array.from({ length: inFlight }, lane));
-       return (calls * 1000) / (performance.now() - t0);
+       return performance.now() - t0;
+     };
+     // Groups of blocks A B B A: the milliseconds each side took.
+     const group = async (measure, block, first) => {
+       const [a, b] = first === 'bare' ? [viaBare, viaBridge] : [viaBridge, viaBare];
+       let ta = await measure(a, block);
+       const tb = (await measure(b, block)) + (await measure(b, block));
+       ta += await measure(a, block);
+       return first === 'bare' ? { bare: ta, bridge: tb } : { bare: tb, bridge: ta };
      };
      (async () => {
        const check = await viaBridge();
        if (JSON.stringify(check) !== JSON.stringify(await viaBare())) throw new Error('the two answers differ');
-       await sequential(viaBare); await sequential(viaBridge); // warm up
-       const out = { bareSeq: [], bridgeSeq: [], bareConc: [], bridgeConc: [] };
-       // Each round measures both, in turns, so that neither always runs after the other's garbage.
-       for (let r = 0; r < rounds; ++r) {
-         const order = r % 2 === 0 ? [['bare', viaBare], ['bridge', viaBridge]] : [['bridge', viaBridge], ['bare', viaBare]];
-         for (const [name, call] of order) out[name + 'Seq'].push(await sequential(call));
-         for (const [name, call] of order) out[name + 'Conc'].push(await concurrent(call));
+       for (let w = 0; w < 4; ++w) { await sequential(viaBare, 500); await sequential(viaBridge, 500); } // warm up
+       const out = { sequential: [], concurrent: [] };
+       for (let r = 0, g = 0; r < rounds; ++r) {
+         for (let i = 0; i < groups; ++i) out.sequential.push(await group(sequential, sequentialBlock, ++g % 2 ? 'bare' : 'bridge'));
+         for (let i = 0; i < groups; ++i) out.concurrent.push(await group(concurrent, concurrentBlock, ++g % 2 ? 'bare' : 'bridge'));
        }
        return out;
      })().then(done, (e) => done({ error: String(e) }));`,
-    CALLS,
-    IN_FLIGHT,
     ROUNDS,
+    GROUPS,
+    IN_FLIGHT,
+    SEQUENTIAL_BLOCK,
+    CONCURRENT_BLOCK,
   );
 } finally {
   await app.close();
 }
 if (results.error) throw new Error(results.error);
 
-const line = (what, bridge, bare) =>
+const line = (what, groups, block) => {
+  const rate = (side) => (groups.length * 2 * block * 1000) / groups.reduce((sum, g) => sum + g[side], 0);
+  const ratios = groups.map((g) => g.bare / g.bridge);
   console.log(
-    `  ${what}: ${Math.round(median(bridge))} per second through the bridge, ${Math.round(median(bare))} bare, ` +
-      `ratio ${(median(bridge) / median(bare)).toFixed(3)}`,
+    `  ${what}: ${Math.round(rate('bridge'))} per second through the bridge, ${Math.round(rate('bare'))} bare, ` +
+      `ratio ${median(ratios).toFixed(3)} (middle half of the groups ${quantile(ratios, 0.25).toFixed(3)}` +
+      `..${quantile(ratios, 0.75).toFixed(3)}; all calls together ${(rate('bridge') / rate('bare')).toFixed(3)})`,
   );
-console.log(`IPC round trips for a constant command (${ROUNDS} rounds of ${CALLS} calls, median)`);
-line('one at a time', results.bridgeSeq, results.bareSeq);
-line(`${IN_FLIGHT} in flight`, results.bridgeConc, results.bareConc);
+};
+console.log(`IPC round trips for a constant command (${ROUNDS * GROUPS} groups of 2 x 2 blocks, median ratio)`);
+line('one at a time', results.sequential, SEQUENTIAL_BLOCK);
+line(`${IN_FLIGHT} in flight`, results.concurrent, CONCURRENT_BLOCK);
 console.log(execFileSync(dispatchBench, { encoding: 'utf8' }).trimEnd());

@@ -12,7 +12,7 @@
 namespace {
 
 // The answer the real bridge gives to get_firmware_kb_version, given as it stands.
-constexpr const char* kBareAnswer = R"({"id":0,"ok":true,"result":["0.1.3","0.1.2"]})";
+constexpr const char* kBareAnswer = R"(+["0.1.3","0.1.2"])";
 
 gboolean answer_in_place(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
     JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), kBareAnswer);
