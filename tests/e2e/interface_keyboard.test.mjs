@@ -244,6 +244,8 @@ describe('the keyboard page', () => {
 
     await clickButton(driver, 'Switch Fn layer');
     await waitForKeyText(driver, 5, 'A');
+    // the two warnings would cover the question's button
+    await waitFor(driver, `return document.querySelectorAll('.n-message').length === 0;`, 10000);
     await clickKey(driver, 15);
     await waitFor(driver, `return !!document.querySelector('.n-popconfirm');`);
     assert.deepEqual(await popconfirm(driver), { text: ' 清除按键？ ', buttons: ['确定'] });
