@@ -52,8 +52,11 @@ const typed = (text) => text.replaceAll('\n', Key.ENTER);
 export async function typeRawConfig(driver, text) {
   const field = await driver.findElement(By.css('.raw-config textarea'));
   await field.click();
-  await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-  await field.sendKeys(Key.DELETE);
+  // On a busy machine the selection can come too late for the key that follows it: clear until empty.
+  for (let i = 0; i < 5 && (await field.getAttribute('value')) !== ''; i++) {
+    await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
+    await field.sendKeys(Key.DELETE);
+  }
   await field.sendKeys(typed(text));
 }
 

@@ -244,7 +244,7 @@ describe('the keyboard page', () => {
 
     await clickButton(driver, 'Switch Fn layer');
     await waitForKeyText(driver, 5, 'A');
-    // The two warnings sit over the top row until they fade; a user waits for them too.
+    // The two warnings would cover the question's button until they fade; a user waits for them too.
     await waitFor(driver, `return document.querySelectorAll('.n-message').length === 0;`, 10000);
     await clickKey(driver, 15);
     await waitFor(driver, `return !!document.querySelector('.n-popconfirm');`);

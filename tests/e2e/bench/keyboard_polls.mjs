@@ -6,7 +6,9 @@
 //     simulated calibration lasts longer than the measurement),
 // each over the same period, as percent of one core: the program's own process (the core, which
 // talks to the keyboard) and, apart, its web engine's processes (the page). Idle and live values are
-// measured in turns, BENCH_ROUNDS times; the median is printed.
+// measured in turns, BENCH_ROUNDS times; the median is printed. Apart from those, it counts the key
+// cells an update of the live values changes (the simulated sensors' noise changes nearly every key's
+// raw value each time).
 // Run from tests/e2e after building build/test: xvfb-run -a node bench/keyboard_polls.mjs
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -87,12 +89,36 @@ async function measure(pid) {
   return { core: percent(cpuTicks(pid) - core0), web: percent(sum(web) - web0), threads };
 }
 
+/**
+ * How many key cells each update of the live values changes (median over 3 s, apart from the CPU
+ * figures): the engine's part of the cost grows with it. One update's DOM changes reach the observer
+ * together.
+ */
+async function changedCellsPerUpdate(driver) {
+  const counts = await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const counts = [];
+    const observer = new MutationObserver((records) => {
+      const cells = new Set();
+      for (const r of records) {
+        const element = r.target.nodeType === Node.ELEMENT_NODE ? r.target : r.target.parentElement;
+        const cell = element?.closest('[data-key]');
+        if (cell) cells.add(cell.dataset.key);
+      }
+      counts.push(cells.size);
+    });
+    observer.observe(document.querySelector('.keyboard-keys'), { subtree: true, childList: true, characterData: true, attributes: true });
+    setTimeout(() => { observer.disconnect(); done(counts); }, 3000);`);
+  return { median: counts.length ? median(counts) : 0, updates: counts.length };
+}
+
 const sim = simulator();
 const app = await launchOwned({ binary: demoBinary, env: sim.env('kb+cal=600000') });
 const pid = app.child.pid;
 const idle = [];
 const live = [];
 let calibrating;
+let changed;
 try {
   const { driver } = app;
   await waitForDeviceNames(driver, ['Tamsel'], 15000);
@@ -106,6 +132,7 @@ try {
     await waitFor(driver, `return document.querySelector('.keyboard-keys .debug-raw') !== null;`);
     live.push(await measure(pid));
   }
+  changed = await changedCellsPerUpdate(driver);
   await chooseMode(driver, 'Key calibration');
   await clickButton(driver, 'Select all');
   await clickButton(driver, 'Calibrate selected keys');
@@ -128,6 +155,7 @@ console.log(
 const [idleCore, idleWeb] = [figure(idle, 'core'), figure(idle, 'web')];
 line('idle on the travel settings (baseline)', idleCore, idleWeb);
 line('live values, read every 100 ms', figure(live, 'core'), figure(live, 'web'), idleCore, idleWeb);
+console.log(`  cells changed per update of the live values: median ${changed.median} of 64 (${changed.updates} updates in 3 s)`);
 line('calibration of 64 keys followed every 100 ms (one run)', calibrating.core, calibrating.web, idleCore, idleWeb);
 const busiest = [...live[live.length - 1].threads].sort((a, b) => b[1] - a[1]).slice(0, 4);
 console.log(`  the program's busiest threads while the live values show (last round): ${busiest.map(([n, p]) => `${n} ${p.toFixed(2)} %`).join(', ')}`);
