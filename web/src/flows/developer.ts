@@ -6,6 +6,7 @@ import type { Family } from '../device/families';
 import { event_bus } from '../event_bus';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
+import { poll } from './timing';
 
 export const PAD_LIVE_VALUES_POLL_MS = 50;
 
@@ -104,29 +105,20 @@ export function key_state_key(state: KeyState): string {
  */
 export function start_pad_live_values(shown: PadLiveValues): () => void {
   const device = useDeviceStore();
-  let pending = false;
-  let stopped = false;
-  const stop = () => {
-    stopped = true;
-    clearInterval(timer);
-  };
-  const timer = setInterval(async () => {
+  const live = poll(PAD_LIVE_VALUES_POLL_MS, async (live) => {
     const read = device.family && PAD_LIVE_VALUES[device.family];
-    if (stopped || pending || !device.connected || !read) return;
-    pending = true;
+    if (!device.connected || !read) return;
     try {
       const values = await read();
-      if (stopped) return;
+      if (live.stopped) return;
       shown.rows = values.rows;
       shown.others = values.others;
     } catch (e) {
-      if (stopped || !device.connected) return;
-      stop();
+      if (live.stopped || !device.connected) return;
+      live.stop();
       event_bus.emit('connection-broke', e);
       useMainStore().debug_mode = false;
-    } finally {
-      pending = false;
     }
-  }, PAD_LIVE_VALUES_POLL_MS);
-  return stop;
+  });
+  return () => live.stop();
 }

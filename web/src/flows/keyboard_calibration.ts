@@ -3,6 +3,7 @@ import { calibration_key_kb, get_key_calibrate_status_kb } from '../client/comma
 import { event_bus } from '../event_bus';
 import { useDeviceStore } from '../stores/device';
 import { useKeyboardStore } from '../stores/keyboard';
+import { poll } from './timing';
 
 export const CALIBRATION_POLL_MS = 100;
 
@@ -38,28 +39,19 @@ export async function calibrate_selected(): Promise<void> {
 export function follow_calibration(keys: readonly number[]): () => void {
   const device = useDeviceStore();
   const keyboard = useKeyboardStore();
-  let pending = false;
-  let stopped = false;
-  const stop = () => {
-    stopped = true;
-    clearInterval(timer);
-  };
-  const timer = setInterval(async () => {
-    if (stopped || pending || !device.connected || !device.is_tamsel) return;
-    pending = true;
+  const status = poll(CALIBRATION_POLL_MS, async (status) => {
+    if (!device.connected || !device.is_tamsel) return;
     let flags: boolean[];
     try {
       flags = await get_key_calibrate_status_kb();
     } catch (e) {
-      if (!stopped && device.connected) {
-        stop();
+      if (!status.stopped && device.connected) {
+        status.stop();
         event_bus.emit('connection-broke', e);
       }
       return;
-    } finally {
-      pending = false;
     }
-    if (stopped) return;
+    if (status.stopped) return;
     let done = 0;
     for (const i of keys) {
       if (flags[i] !== true) continue;
@@ -67,7 +59,7 @@ export function follow_calibration(keys: readonly number[]): () => void {
       keyboard.keyCalibrateRefs[i].isCalibrating = false;
       done++;
     }
-    if (done === keys.length) stop();
-  }, CALIBRATION_POLL_MS);
-  return stop;
+    if (done === keys.length) status.stop();
+  });
+  return () => status.stop();
 }

@@ -15,7 +15,7 @@ import { useDeviceStore } from '../stores/device';
 import { useKeyboardStore, type KeyboardMode } from '../stores/keyboard';
 import { useMainStore } from '../stores/main';
 import { show_busy, show_status } from './status';
-import { without_waiting } from './timing';
+import { poll, without_waiting } from './timing';
 import type { Ui } from './ui';
 
 export const LIVE_VALUE_POLL_MS = 100;
@@ -193,23 +193,15 @@ export async function choose_mode(page: KeyboardPage, mode: KeyboardMode): Promi
 export function start_live_values(): () => void {
   const device = useDeviceStore();
   const keyboard = useKeyboardStore();
-  let pending = false;
-  let stopped = false;
-  const timer = setInterval(async () => {
-    if (pending || !device.connected || keyboard.mode !== 3) return;
-    pending = true;
+  const live = poll(LIVE_VALUE_POLL_MS, async (live) => {
+    if (!device.connected || keyboard.mode !== 3) return;
     try {
       await keyboard.updateKey();
     } catch (e) {
-      if (!stopped && device.connected) event_bus.emit('connection-broke', e);
-    } finally {
-      pending = false;
+      if (!live.stopped && device.connected) event_bus.emit('connection-broke', e);
     }
-  }, LIVE_VALUE_POLL_MS);
-  return () => {
-    stopped = true;
-    clearInterval(timer);
-  };
+  });
+  return () => live.stop();
 }
 
 /** The bottom dead-zone switch: an interface setting, written to the settings file at once. */
