@@ -84,7 +84,17 @@ if [[ -f tests/e2e/package.json ]]; then
   # page, which CI keeps) shows the plain build.
   # The programs the web driver starts write their reports to files; any file is a failure. The web
   # engine's concurrent collector stops the window's thread with signals, which ThreadSanitizer holds
-  # back at times; the engine's collector runs on that thread instead here.
+  # back at times; the engine's collector runs on that thread instead here. Even so, a page that
+  # calls the program every 50 or 100 ms for long (the keyboard's and the developer page's live
+  # values) sooner or later leaves the window's thread waiting for a collector that waits for that
+  # held-back signal, so those two files run on the plain build only.
+  tsan_files=()
+  for f in tests/e2e/*.test.mjs; do
+    case $(basename "$f") in
+      interface_keyboard.test.mjs | interface_developer.test.mjs) ;;
+      *) tsan_files+=("$(basename "$f")") ;;
+    esac
+  done
   reports="$root/build/tsan-reports"
   rm -rf "$reports" && mkdir -p "$reports"
   (cd tests/e2e &&
@@ -94,7 +104,7 @@ if [[ -f tests/e2e/package.json ]]; then
     BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
     BRINVEX_E2E_SCREENSHOTS="$root/build/e2e-screenshots-tsan" \
     TSAN_OPTIONS="$tsan_options log_path=$reports/report" JSC_useConcurrentGC=0 \
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) | tee build/e2e-tsan.log
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test "${tsan_files[@]}") | tee build/e2e-tsan.log
   if compgen -G "$reports/report*" >/dev/null; then
     cat "$reports"/report*
     echo "ThreadSanitizer reported races in the programs above"
