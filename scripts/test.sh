@@ -85,13 +85,13 @@ if [[ -f tests/e2e/package.json ]]; then
   # The programs the web driver starts write their reports to files; any file is a failure. The web
   # engine's concurrent collector stops the window's thread with signals, which ThreadSanitizer holds
   # back at times; the engine's collector runs on that thread instead here. Even so, a page that
-  # calls the program every 50 or 100 ms for long (the keyboard's and the developer page's live
-  # values) sooner or later leaves the window's thread waiting for a collector that waits for that
-  # held-back signal, so those two files run on the plain build only.
+  # calls the program every 50 or 100 ms (the keyboard's and the developer page's live values)
+  # sooner or later leaves the window's thread waiting for a collector that waits for that held-back
+  # signal, so the files that show those pages run on the plain build only.
   tsan_files=()
   for f in tests/e2e/*.test.mjs; do
     case $(basename "$f") in
-      interface_keyboard.test.mjs | interface_developer.test.mjs) ;;
+      interface_keyboard.test.mjs | interface_developer.test.mjs | walk.test.mjs) ;;
       *) tsan_files+=("$(basename "$f")") ;;
     esac
   done
