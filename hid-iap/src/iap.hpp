@@ -17,8 +17,10 @@ namespace hid_iap {
 enum class IapState : std::uint8_t { Idle = 0, Programming = 1, Verifying = 2 };
 
 inline constexpr std::size_t kChunkSize = 60;
-// The last chunk must start below 65,536: its offset travels in 16 bits.
-inline constexpr std::size_t kMaxFirmwareSize = 65535 / kChunkSize * kChunkSize + kChunkSize;
+// Every byte of the image must lie at an offset that 16 bits hold. Beyond that the offsets reported
+// as progress wrap, and beyond 65,580 bytes so do those sent with the chunks. (The last offset of a
+// 65,536-byte image reads 0, as does the switch to verifying that follows it.)
+inline constexpr std::size_t kMaxFirmwareSize = 65536;
 // A boot loader that stays silent this long after a step is taken as gone.
 inline constexpr std::chrono::milliseconds kStatusTimeout{20000};
 

@@ -164,15 +164,17 @@ TEST(Iap, RestartAfterCompletedUploadBeginsAgain) {
 }
 
 TEST(Iap, ImageBeyondTheOffsetRangeIsRefusedBeforeAnyWrite) {
-    Rig rig;
-    auto r = rig.iap->start(image(kMaxFirmwareSize + 1));
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().to_string(), "firmware_too_large");
-    EXPECT_TRUE(rig.fake->events().empty());
+    for (const std::size_t size : {65537u, 65580u, 65581u}) {
+        Rig rig;
+        auto r = rig.iap->start(image(size));
+        ASSERT_FALSE(r) << size;
+        EXPECT_EQ(r.error().to_string(), "firmware_too_large") << size;
+        EXPECT_TRUE(rig.fake->events().empty()) << size;
+    }
 
-    Rig largest;  // its last chunk starts at 65,520, the last offset that fits
+    Rig largest;  // its last byte lies at 65,535, the last offset that 16 bits hold
     largest.ok();
-    EXPECT_EQ(largest.iap->start(image(kMaxFirmwareSize)), 65580u);
+    EXPECT_EQ(largest.iap->start(image(65536)), 65536u);
 }
 
 }  // namespace

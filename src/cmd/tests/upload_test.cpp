@@ -73,8 +73,9 @@ TEST_F(Upload, ImagesAreCheckedBeforeTheSlot) {
         {"0x01 at 53", marker_byte(53, 0x01), false},
         {"0x11 at 54", marker_byte(54, 0x11), false},
         {"0x01 at 55", marker_byte(55, 0x01), false},
-        {"the largest image the 16-bit offset reaches", image(65580), true},
-        {"one byte more", image(65581), false},
+        {"the largest image the 16-bit offset reaches", image(65536), true},
+        {"one byte more", image(65537), false},
+        {"the last chunk starting at 65,520", image(65580), false},
         {"70000 bytes", image(70000), false},
     };
     hidsim::reset("iap");
@@ -127,19 +128,20 @@ TEST_F(Upload, ThePadFirmwareIsReplacedWithProgressEventsInOrder) {
     EXPECT_EQ(hidsim::uploaded_image("4k"), data);
 }
 
-// The 16-bit offset wraps on the last chunk of the largest image.
-TEST_F(Upload, TheLargestImageReportsOffsetsPastTheWrap) {
+// The largest image reaches the end of the 16-bit offset: its last chunk, 16 bytes at 65,520, ends
+// where the offset reads 0 again, as it does at the switch to verifying.
+TEST_F(Upload, TheLargestImageIsPlacedWholeAndItsLastOffsetReadsZero) {
     hidsim::reset("iap");
     ASSERT_EQ(json_of(cmdiap::connect_iap(state.slot_iap)), "null");
-    const auto data = image(65580);
-    ASSERT_EQ(json_of(cmdiap::iap_start(state.slot_iap, data)), "65580");
+    const auto data = image(65536);
+    ASSERT_EQ(json_of(cmdiap::iap_start(state.slot_iap, data)), "65536");
     ASSERT_EQ(json_of(cmdiap::iap_flush(state.slot_iap, sink)), "null");
     const auto programming = offsets(sink.events(), 1);
     ASSERT_EQ(programming.size(), 1094u);
     EXPECT_EQ(programming[1091], 65520);
-    EXPECT_EQ(programming[1092], 44);
+    EXPECT_EQ(programming[1092], 0);
     EXPECT_EQ(programming[1093], 0);
-    EXPECT_EQ(offsets(sink.events(), 2).back(), 44);
+    EXPECT_EQ(offsets(sink.events(), 2).back(), 0);
     ASSERT_TRUE(wait_for_product(kProductId4k));
     EXPECT_EQ(hidsim::uploaded_image("4k"), data);
 }
