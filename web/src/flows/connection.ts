@@ -114,8 +114,9 @@ function offer_calibration(ui: Ui): void {
 export function connection_broke(e: unknown): void {
   const main = useMainStore();
   if (e !== null && e !== undefined) {
-    show_status('error', 'connection_broke', { e: error_text(t, e) });
-    console.error('the connection broke:', e);
+    const text = error_text(t, e);
+    show_status('error', 'connection_broke', { e: text });
+    console.error(`the connection broke: ${text}`);
   }
   useDeviceStore().disconnect();
   main.iap_connected = false;

@@ -264,4 +264,15 @@ describe('connection-broke', () => {
     connection_broke(null);
     expect(statuses(w)).toEqual([]);
   });
+
+  const console_cases = [
+    { name: 'a command error', failure: { type: 'device_disconnected' }, line: 'the connection broke: Device not connected' },
+    { name: 'a device text', failure: { type: 'brinvex', data: '校准轴体出错' }, line: 'the connection broke: 校准轴体出错' },
+    { name: 'a text of the bridge', failure: 'invalid args `config`', line: 'the connection broke: invalid args `config`' },
+  ];
+  it.each(console_cases)('writes $name to the console as the text shown', ({ failure, line }) => {
+    start_world({});
+    connection_broke(failure);
+    expect(vi.mocked(console.error).mock.calls.at(-1)).toEqual([line]);
+  });
 });
