@@ -54,7 +54,7 @@ function firmwareLinks(driver) {
 async function unpluggedErrorOnly(app) {
   const errors = await app.takePageErrors();
   assert.equal(errors.length, 1, errors.join('\n'));
-  assert.match(errors[0], /CONSOLE ERROR the connection broke:/);
+  assert.match(errors[0], /CONSOLE ERROR the connection broke: Device not connected$/);
 }
 
 const PAD_BUTTONS = ['Calibrate Device', 'Default Values', 'Sync Config'];

@@ -94,7 +94,7 @@ describe('small-pad pages', () => {
     await waitForStatus(driver, 'Connection error, reason: Device not connected', 2500);
     await waitFor(driver, `return !document.querySelector('.key-settings');`);
     const errors = await app.takePageErrors();
-    assert.ok(errors.every((e) => /the connection broke:/.test(e)), errors.join('\n'));
+    assert.ok(errors.every((e) => /CONSOLE ERROR the connection broke: Device not connected$/.test(e)), errors.join('\n'));
   }
 
   async function sync_and_save() {
@@ -182,6 +182,28 @@ describe('small-pad pages', () => {
     await settledScreenshot(driver, 'pads-4k-whole-binding');
     await sync_and_save();
     assert.deepEqual(sim.state(pad).key.saved.ks[2].kd, six(224, 6));
+  });
+
+  it('4-key pad: A, S, D, F held together: the fourth is refused, the three others bind once all are released', async () => {
+    await clickCap(driver, 3);
+    await startCapture(driver, 3);
+    await pressTogether(driver, ['a', 's', 'd', 'f'], { release: false });
+    await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.trim() === 'You can only select up to 3 regular keys');`);
+    assert.equal((await captureOverlay(driver)).pressed, 'A + S + D');
+    await settledScreenshot(driver, 'pads-4k-capture-too-many');
+    // The driver delivers the first release only while several letter keys are held: the others
+    // are released in the page, where the capture listens.
+    await driver.actions().keyUp('f').perform();
+    await driver.executeScript(`
+      for (const code of ['KeyS', 'KeyD', 'KeyA']) {
+        (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent('keyup', { code, key: code.slice(3).toLowerCase(), bubbles: true }));
+      }`);
+    await driver.actions().clear();
+    await waitForCaptureEnd(driver);
+    assert.equal(await wholeBinding(driver), 'S + D + A');
+    await settledScreenshot(driver, 'pads-4k-capture-three-keys');
+    await sync_and_save();
+    assert.deepEqual(sim.state(pad).key.saved.ks[3].kd, six(22, 7, 4));
   });
 
   it('4-key pad: "Apply to all keys" copies the selected key\'s travel to every key', async () => {
@@ -299,6 +321,61 @@ describe('small-pad pages', () => {
     await waitForCaps(driver, ['Z', 'X', 'C', 'V']);
     await unplug();
   });
+
+  it('a pad that refuses to calibrate drops the connection, and the notice stays its 3000 ms', async () => {
+    await connect('4k', 'Brinvex', '0.1.1');
+    sim.ctl('fault', pad, 'fail=CalibrationKey');
+    // When the button was clicked and when the notice left the page, by the page's clock.
+    await driver.executeScript(`
+      const notice = (window.__notice = {});
+      const button = [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === 'Calibrate Device');
+      button.addEventListener('click', () => (notice.clicked = performance.now()), { capture: true, once: true });
+      new MutationObserver((_, observer) => {
+        if (document.querySelector('.calibration-notice')) notice.seen = true;
+        else if (notice.seen) {
+          notice.gone = performance.now();
+          observer.disconnect();
+        }
+      }).observe(document.body, { subtree: true, childList: true });`);
+    await clickButton(driver, 'Calibrate Device');
+    await waitForStatus(driver, 'Connection error, reason: 在校准轴体时出错');
+    await waitFor(driver, `return !document.querySelector('.key-settings') && !!document.querySelector('.calibration-notice');`);
+    await settledScreenshot(driver, 'pads-calibration-refused');
+    const notice = await waitFor(driver, `return window.__notice.gone !== undefined && window.__notice;`, 10000);
+    assert.ok(notice.gone - notice.clicked >= 3000, `the notice went after ${notice.gone - notice.clicked} ms`);
+    const errors = await app.takePageErrors();
+    assert.equal(errors.length, 1, errors.join('\n'));
+    assert.match(errors[0], /CONSOLE ERROR the connection broke: 在校准轴体时出错$/);
+    sim.detach(pad);
+    await waitFor(driver, `return !document.querySelector('.device-list');`);
+  });
+
+  // Fields whose value the pad keeps as a whole number: a typed fraction is rounded when the field is left.
+  const PADS = [
+    { setup: '4k', name: 'Brinvex', version: '0.1.1', caps: ['Z', 'X', 'C', 'V'] },
+    { setup: '3k', name: 'Brinvex SE v2', version: '0.1.1', caps: ['Z', 'X', 'C', 'Esc'] },
+    { setup: '21se', name: 'Brinvex SE v2.1', version: '0.1.2', caps: ['Z', 'X', 'C', 'Esc', 'F10', 'F11'] },
+  ];
+  for (const p of PADS) {
+    it(`${p.name}: fractions typed into travel and sleep time are kept as whole numbers`, async () => {
+      await connect(p.setup, p.name, p.version);
+      await waitForCaps(driver, p.caps);
+      await clickCap(driver, 1);
+      // The travel panel takes the place of the empty box, which fades out first.
+      await waitFor(driver, `return !!document.querySelector('.travel-dead_zone input') && !document.querySelector('.hall-config-empty');`);
+      const typed = { 'travel-dead_zone': 12.5, 'travel-press_percentage': 3.4, 'travel-release_percentage': 7.5, 'sleep-time': 120.5 };
+      for (const [cls, value] of Object.entries(typed)) await typeNumber(driver, cls, value);
+      await settledScreenshot(driver, `pads-${p.setup}-whole-numbers`);
+      await sync_and_save();
+      const { key, light } = sim.state(pad);
+      assert.deepEqual(travels(key.saved)[1], [13, 3, 8]);
+      assert.equal(light.saved.st, 121);
+      const shown = [];
+      for (const cls of Object.keys(typed)) shown.push(await numberText(driver, cls));
+      assert.deepEqual(shown, ['13', '3', '8', '121']);
+      await unplug();
+    });
+  }
 
   it('SE v2: the side button binds on its second click; "Light Status" off writes the mode Off', async () => {
     await connect('3k', 'Brinvex SE v2', '0.1.1');

@@ -1,5 +1,5 @@
 // The header: its status line follows the bus, and its buttons depend on the mode and the device.
-import { computed, onUnmounted, ref, watch } from 'vue';
+import { computed, onUnmounted, ref } from 'vue';
 import { event_bus } from '../event_bus';
 import {
   choose_language,
@@ -12,7 +12,7 @@ import {
 } from '../flows/header_actions';
 import { shows_live_values } from '../flows/developer';
 import { update_from_header } from '../flows/firmware_update';
-import { languages } from '../i18n';
+import { languages, t } from '../i18n';
 import { useDeviceStore } from '../stores/device';
 import { useMainStore } from '../stores/main';
 import { useBus } from './useBus';
@@ -24,6 +24,8 @@ export function useHeader() {
   const main = useMainStore();
   const device = useDeviceStore();
   const ui = useUi();
+  // Shown from the first frame; the start says it again in the stored language once that is read.
+  main.status_str = t('device_disconnected');
   const sync_highlight = ref(false);
   const calibration_notice = ref(false);
   let notice_timer: ReturnType<typeof setTimeout> | undefined;
@@ -70,13 +72,6 @@ export function useHeader() {
     clearTimeout(notice_timer);
     notice_timer = setTimeout(() => (calibration_notice.value = false), CALIBRATION_NOTICE_MS);
   }
-  // The notice asks the user to press the device's keys: it goes when the device does.
-  watch(
-    () => device.connected,
-    (connected) => {
-      if (!connected) calibration_notice.value = false;
-    },
-  );
   onUnmounted(() => clearTimeout(notice_timer));
 
   return {
