@@ -29,6 +29,7 @@ import {
   waitForDeveloperPage,
   waitForHeaderButton,
 } from './developer_page.mjs';
+import { settledScreenshot } from './pads_page.mjs';
 
 const WARNING = {
   title: 'Warning',
@@ -203,13 +204,22 @@ describe('developer mode', () => {
     assert.deepEqual(await headerControls(driver), { buttons: ['Exit'], language: null });
     await screenshot(driver, 'developer-upload');
 
-    // An image the core refuses: a toast, and not one report to the boot loader.
+    // An image the core refuses, and one too large for the boot loader: a toast each, no progress
+    // entry, and not one report to the boot loader.
     const trace = path.join(tempDir('brinvex-trace-'), 'wire.txt');
     sim.ctl('trace', trace);
+    await recordUploadProgress(driver);
     await chooseFirmwareFile(driver, firmwareImage('wrong.bin', 4096, false));
     await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.includes('Firmware file mismatch'));`);
     assert.deepEqual(await toasts(driver), ['Firmware file mismatch, please check']);
     await screenshot(driver, 'developer-upload-rejected');
+    assert.deepEqual(await uploadProgress(driver), [], 'no progress shows for a refused image');
+    await waitForDeveloperPage(driver, 'return page.upload?.dropShown;');
+    await chooseFirmwareFile(driver, firmwareImage('large.bin', 65537));
+    await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.includes('Firmware file too large'));`);
+    assert.ok((await toasts(driver)).includes('Firmware file too large'));
+    await settledScreenshot(driver, 'developer-upload-too-large');
+    assert.deepEqual(await uploadProgress(driver), [], 'no progress shows for a too large image');
     sim.ctl('trace', 'off');
     const written = fs.readFileSync(trace, 'utf8').split('\n').filter((line) => / W /.test(line));
     assert.deepEqual(written, [], 'nothing is sent for a refused image');
@@ -219,6 +229,7 @@ describe('developer mode', () => {
     // A valid image: the progress climbs to 100 % and never back, then the pad restarts.
     await recordUploadProgress(driver);
     await chooseFirmwareFile(driver, firmwareImage('firmware.bin', 12000));
+    await waitFor(driver, 'return window.__uploadProgress.length > 0;');
     await screenshot(driver, 'developer-upload-progress');
     await waitForStatus(driver, 'Device not connected', 30000);
     await waitFor(driver, `return [...document.querySelectorAll('.n-message')].some((m) => m.innerText.includes('uploaded'));`);

@@ -6,6 +6,8 @@ import { t } from '../i18n';
 import { show_status } from './status';
 
 export const UPLOAD_PROGRESS_EVENT = 'iap_process';
+/** The boot loader places the image by a 16-bit offset; the core refuses a larger one. */
+export const MAX_IMAGE_BYTES = 65536;
 const PROGRAMMING = 1;
 const VERIFYING = 2;
 
@@ -47,16 +49,21 @@ export interface UploadNotices {
 export type UploadOutcome = 'rejected' | 'finished' | 'failed';
 
 /**
- * Uploads the image in `file` and verifies it. An image the core refuses, or a file that cannot be
- * read, shows a toast and changes nothing; a finished upload ends the upload mode (the pad restarts
- * with its new firmware), a failed one breaks the connection. Progress events are followed only
- * during this upload's programming and verifying.
+ * Uploads the image in `file` and verifies it. An image too large for the boot loader, one the core
+ * refuses, or a file that cannot be read, shows a toast and changes nothing; a finished upload ends
+ * the upload mode (the pad restarts with its new firmware), a failed one breaks the connection.
+ * `on_progress` hears 0 once the core has taken the image, then the progress of this upload's
+ * programming and verifying.
  */
 export async function upload_firmware(
   file: Blob,
   on_progress: (percent: number) => void,
   notices: UploadNotices,
 ): Promise<UploadOutcome> {
+  if (file.size > MAX_IMAGE_BYTES) {
+    notices.error(t('firmware_too_large'));
+    return 'rejected';
+  }
   let image: number[];
   try {
     image = Array.from(new Uint8Array(await file.arrayBuffer()));
@@ -73,6 +80,7 @@ export async function upload_firmware(
       notices.error(t('firmware-file-error'));
       return 'rejected';
     }
+    on_progress(0);
     const progress = upload_progress(length);
     unlisten = listen(UPLOAD_PROGRESS_EVENT, (payload) => on_progress(progress(payload)));
     await iap_flush();

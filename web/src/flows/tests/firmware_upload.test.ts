@@ -4,7 +4,7 @@ import { useMainStore } from '../../stores/main';
 import { fail } from '../../testing/fake_bridge';
 import { t } from '../../i18n';
 import { connection_broke } from '../connection';
-import { UPLOAD_PROGRESS_EVENT, upload_firmware, upload_percent, upload_progress } from '../firmware_upload';
+import { MAX_IMAGE_BYTES, UPLOAD_PROGRESS_EVENT, upload_firmware, upload_percent, upload_progress } from '../firmware_upload';
 import { quiet_console, statuses, world, type FlowWorld } from './setup';
 
 beforeEach(() => quiet_console());
@@ -86,7 +86,7 @@ describe('uploading an image', () => {
     upload_mode({ iap_start: 600, iap_flush: () => flush_reporting([[300, 1], [600, 1], [0, 1], [600, 2]])() });
     expect(await upload()).toBe('finished');
     expect(w.bridge.commands()).toEqual(['iap_start', 'iap_flush']);
-    expect(shown).toEqual([45, 89, 89, 100]);
+    expect(shown).toEqual([0, 45, 89, 89, 100]);
     expect(notices).toEqual({ error: [], info: ['Firmware uploaded successfully, device restarted'] });
     expect(w.events.filter((e) => e.name === 'connection-broke').map((e) => e.payload)).toEqual([null]);
     expect(statuses(w)).toEqual([['default', t('device_disconnected')]]);
@@ -108,6 +108,16 @@ describe('uploading an image', () => {
     expect(statuses(w)).toEqual([['error', t('connection_broke', { e: t('device_disconnected') })]]);
   });
 
+  it.each([
+    { name: 'the largest image the boot loader takes goes to the core', size: MAX_IMAGE_BYTES, sent: ['iap_start'], error: [] },
+    { name: 'an image one byte larger is refused as too large before anything is sent', size: MAX_IMAGE_BYTES + 1, sent: [], error: ['Firmware file too large'] },
+  ])('$name', async ({ size, sent, error }) => {
+    upload_mode({ iap_start: size, iap_flush: null });
+    await upload(new Blob([new Uint8Array(size)]));
+    expect(w.bridge.commands().slice(0, 1)).toEqual(sent);
+    expect(notices.error).toEqual(error);
+  });
+
   it('a file that cannot be read is refused before anything is sent', async () => {
     upload_mode({});
     const unreadable = { arrayBuffer: () => Promise.reject(new Error('gone')) } as unknown as Blob;
@@ -122,11 +132,11 @@ describe('uploading an image', () => {
       await upload();
       // Events of that upload that arrive late reach nobody.
       w.bridge.emit(UPLOAD_PROGRESS_EVENT, [600, 2]);
-      expect(shown).toEqual([]);
+      expect(shown).toEqual([0]);
     }
     // The next upload starts from nothing, with its own image length.
     upload_mode({ iap_start: 1200, iap_flush: () => flush_reporting([[600, 1]])() });
     await upload();
-    expect(shown).toEqual([45]);
+    expect(shown).toEqual([0, 45]);
   });
 });
