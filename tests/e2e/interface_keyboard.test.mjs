@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { binary, invoke, launch, screenshot, tempDir, waitFor } from './harness.mjs';
+import { binary, demoBinary, invoke, launch, screenshot, tempDir, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   chooseMode,
@@ -464,5 +464,131 @@ describe('the keyboard page', () => {
     await screenshot(driver, 'keyboard-presets-deleted');
     const kept = fs.readFileSync(path.join(dataHome, 'brinvex.configurator.v2', '.device.presets.dat'), 'utf8');
     assert.doesNotMatch(kept, /travel 30/);
+  });
+});
+
+describe('the travel panel on a keyboard whose travel lies between the panel\'s steps', () => {
+  const sim = simulator();
+  const folder = tempDir('brinvex-e2e-kb-travel-');
+  let app;
+  let driver;
+  let kb;
+
+  // Device units, twice the percent shown: key 7 presses at 0.5 %, key 8 at 0.5 % with other values,
+  // key 9 at 100.5 %, keys 11 and 12 at 3.5 %.
+  const STORED = {
+    7: { press_percentage: 1, release_percentage: 16, dead_zone: 15 },
+    8: { press_percentage: 1, release_percentage: 30, dead_zone: 30 },
+    9: { press_percentage: 201 },
+    11: { press_percentage: 7 },
+    12: { press_percentage: 7 },
+  };
+
+  before(async () => {
+    app = await launch({ binary: demoBinary, env: sim.env('kb+cal=2000') });
+    driver = app.driver;
+    [kb] = sim.list().map((d) => d.id);
+    await waitForDeviceNames(driver, ['Tamsel']);
+    // Written before the page connects, so that the page reads it.
+    assert.equal((await invoke(driver, 'connect_kb')).value, true);
+    const config = (await invoke(driver, 'get_key_config_kb')).value;
+    for (const [i, values] of Object.entries(STORED)) Object.assign(config.keys[i], values);
+    assert.deepEqual(await invoke(driver, 'set_key_config_kb', { config }), { ok: true, value: null });
+    await clickRowButton(driver, 'Tamsel', 'connect');
+    await waitForStatus(driver, 'Device connected, firmware version: 0.1.3');
+    await waitForSize(driver, 1200, 750);
+  });
+  after(async () => {
+    await app?.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  // Presses below 2 % make every sync ask for a check before the keyboard keeps what it got.
+  const sync = async () => {
+    await clickButton(driver, 'Sync Config');
+    await waitForStatus(driver, 'Configuration applied. Please verify and save.');
+    await clickButton(driver, 'Save Configuration');
+    await waitForStatus(driver, SYNCED);
+    // The warning would cover the keys of the top row until it fades; a user waits for it too.
+    await waitFor(driver, `return document.querySelectorAll('.n-message').length === 0;`, 10000);
+  };
+  const presses = () => sim.state(kb).key.saved.ks.map((k) => k.p);
+  const stepButton = async (field, label) => {
+    const [minus, plus] = await driver.findElements({ css: `.travel-${field} button` });
+    await (label === '+' ? plus : minus).click();
+  };
+
+  it('focusing the travel fields and leaving them writes nothing, also for values outside their range', async () => {
+    const texts = await keyTexts(driver);
+    assert.deepEqual([texts[7], texts[8], texts[9]], ['7.5\n0.5 ↓ 8 ↑', '15\n0.5 ↓ 15 ↑', '15\n100.5 ↓ 8 ↑']);
+    for (const selection of [[7, 8], [9]]) {
+      for (const i of selection) await clickKey(driver, i);
+      for (const field of ['press_percentage', 'release_percentage', 'dead_zone']) {
+        await (await driver.findElement({ css: `.travel-${field} input` })).click();
+      }
+      await driver.executeScript('document.activeElement.blur();');
+      if (selection[0] === 7) await screenshot(driver, 'keyboard-travel-outside-range');
+      for (const i of selection) await clickKey(driver, i);
+    }
+    assert.deepEqual((await keyTexts(driver)).slice(7, 10), texts.slice(7, 10));
+    await sync();
+    const keys = sim.state(kb).key.saved.ks;
+    assert.deepEqual([7, 8, 9].map((i) => [keys[i].p, keys[i].r, keys[i].d]), [[1, 16, 15], [1, 30, 30], [201, 16, 30]]);
+  });
+
+  it('the + and - of a travel field go from 3.5 to the next whole value, 4 and 3', async () => {
+    await clickKey(driver, 11);
+    await stepButton('press_percentage', '+');
+    await waitForKeyText(driver, 11, '15\n4 ↓ 8 ↑');
+    assert.deepEqual((await travelPanel(driver)).rows[1], ['Press', '4']);
+    await screenshot(driver, 'keyboard-travel-step');
+    await clickKey(driver, 11);
+    await clickKey(driver, 12);
+    await stepButton('press_percentage', '-');
+    await waitForKeyText(driver, 12, '15\n3 ↓ 8 ↑');
+    await sync();
+    assert.deepEqual(presses().slice(11, 13), [8, 6]);
+  });
+
+  it('back from calibration, the panel works on exactly the keys shown as selected', async () => {
+    // Every key selected and calibrated: none is selected any more.
+    await clickButton(driver, 'Select all');
+    await chooseMode(driver, 'Key calibration');
+    await clickButton(driver, 'Calibrate selected keys');
+    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrating').length === 64;`);
+    await chooseMode(driver, 'Key setting');
+    assert.deepEqual(await keysWithClass(driver, 'selected'), []);
+    assert.deepEqual(await travelPanel(driver), { empty: 'Please select a key first', rows: [] });
+    await screenshot(driver, 'keyboard-travel-after-calibration');
+
+    // Key 3 selected, then in calibration mode key 3 deselected and key 5 selected.
+    await clickKey(driver, 3);
+    await chooseMode(driver, 'Key calibration');
+    await clickKey(driver, 3);
+    await clickKey(driver, 5);
+    await chooseMode(driver, 'Key setting');
+    assert.deepEqual(await keysWithClass(driver, 'selected'), [5]);
+    const before = presses();
+    await typeNumber(driver, '.travel-press_percentage', 30);
+    await waitForKeyText(driver, 5, '15\n30 ↓ 8 ↑');
+    await screenshot(driver, 'keyboard-travel-selection-from-calibration');
+    await sync();
+    assert.deepEqual(presses(), before.map((p, i) => (i === 5 ? 60 : p)));
+  });
+
+  it('a double click on "Calibrate selected keys" asks the keyboard once', async () => {
+    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrating').length === 0;`, 10000);
+    await chooseMode(driver, 'Key calibration');
+    await clickKey(driver, 20);
+    const trace = path.join(folder, 'double-click.trace');
+    sim.ctl('trace', trace);
+    // Both clicks in one go, so that the second surely comes before the keyboard's answer.
+    await driver.executeScript(`const b = document.querySelector('.calibrate-selected'); b.click(); b.click();`);
+    await waitFor(driver, `return !!document.querySelector('.keyboard-keys [data-key="20"] .calibrating');`);
+    await screenshot(driver, 'keyboard-calibrating-one-key');
+    await waitFor(driver, `return !!document.querySelector('.keyboard-keys [data-key="20"] .calibrated');`, 10000);
+    sim.ctl('trace', 'off');
+    const calibrate = tracedRequests(trace).filter(([id]) => id === CALIBRATE_KEYS);
+    assert.deepEqual(calibrate.map(([, data]) => data), [[20]]);
   });
 });

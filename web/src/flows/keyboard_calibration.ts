@@ -9,23 +9,30 @@ export const CALIBRATION_POLL_MS = 100;
 
 /**
  * Has the keyboard calibrate the selected keys, then follows them until all report calibrated. A
- * refused request breaks the connection and leaves the keys as they were.
+ * refused request breaks the connection and leaves the keys as they were. While a request is
+ * unanswered a further one is not sent (a double click); once it is answered, other keys may be
+ * calibrated beside the first.
  */
 export async function calibrate_selected(): Promise<void> {
   const keyboard = useKeyboardStore();
   const keys = keyboard.selectedKeys();
-  if (keys.length === 0) return;
+  if (keys.length === 0 || keyboard.calibration_requested) return;
+  keyboard.calibration_requested = true;
   try {
     await calibration_key_kb(keys);
   } catch (e) {
     event_bus.emit('connection-broke', e);
     return;
+  } finally {
+    keyboard.calibration_requested = false;
   }
   for (const i of keys) {
     keyboard.keyVarsRefs[i].isSelected = false;
     keyboard.keyCalibrateRefs[i].isCalibrating = true;
     keyboard.keyCalibrateRefs[i].isCalibrated = false;
   }
+  // The travel panel works on the keys shown as selected.
+  event_bus.emit('key-select');
   follow_calibration(keys);
 }
 

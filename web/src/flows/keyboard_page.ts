@@ -176,6 +176,8 @@ export function switch_layer(page: KeyboardPage): void {
 export async function choose_mode(page: KeyboardPage, mode: KeyboardMode): Promise<void> {
   const keyboard = useKeyboardStore();
   keyboard.mode = mode;
+  // Clicks in calibration mode change the selection without `key-select`.
+  select_keys(page);
   try {
     await keyboard.updateKey();
   } catch (e) {

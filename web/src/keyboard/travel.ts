@@ -38,7 +38,13 @@ export function travel_cell_lines(key: RtKeyConfig): string[] {
   return [String(key.dead_zone), `${key.press_percentage} ↓ ${key.release_percentage} ↑ `];
 }
 
-/** A value typed into a travel field: a whole number of percent. */
-export function whole_percent(value: number): number {
-  return Math.round(value);
+/**
+ * What a travel field's edit from `shown` to `entered` sets: a whole number of percent within
+ * [min, max]. A step of the field's buttons or arrow keys (one away from what it shows) goes to the
+ * next whole value in its direction, so 3.5 steps to 4 and 3; a typed value is rounded.
+ */
+export function edited_percent(shown: number, entered: number, min: number, max: number): number {
+  let value = Math.round(entered);
+  if (Math.abs(entered - shown) === 1) value = entered > shown ? Math.floor(entered) : Math.ceil(entered);
+  return Math.min(max, Math.max(min, value));
 }

@@ -38,6 +38,8 @@ export const useKeyboardStore = defineStore('keyboard', () => {
   );
   const keyVarsRefs = reactive(per_key<KeyVarsRef>(() => ({ isSelected: false })));
   const showkeys = ref<KeyValue[]>(per_key<KeyValue>(() => ({ t: 'None' })));
+  /** A request to calibrate keys is out and not yet answered. */
+  const calibration_requested = ref(false);
 
   function selectAllKey(flag: boolean): void {
     for (const key of keyVarsRefs) key.isSelected = flag;
@@ -88,6 +90,7 @@ export const useKeyboardStore = defineStore('keyboard', () => {
     keyDebugRefs,
     keyVarsRefs,
     showkeys,
+    calibration_requested,
     selectAllKey,
     selectReverse,
     isSelectAble,

@@ -5,7 +5,7 @@ import { useKeyboardStore } from '../../stores/keyboard';
 import { fail } from '../../testing/fake_bridge';
 import { CALIBRATION_POLL_MS, calibrate_selected } from '../keyboard_calibration';
 import { keyboard_world, sent } from './keyboard_setup';
-import { entry, quiet_console, type FlowWorld } from './setup';
+import { entry, quiet_console, settle, type FlowWorld } from './setup';
 
 let w: FlowWorld;
 /** The flag lists the keyboard answers, one per read; the last one stays. */
@@ -89,6 +89,34 @@ describe('calibrating the selected keys', () => {
     expect(reads()).toBe(0);
     expect(useKeyboardStore().selectedKeys()).toEqual([2]);
     expect(marks(2)).toEqual(['none']);
+  });
+
+  it('a click while the request is unanswered sends nothing; once answered, other keys calibrate beside the first', async () => {
+    const answers_to_come: ((failure?: unknown) => void)[] = [];
+    await setup({
+      calibration_key_kb: () => new Promise((resolve, reject) => answers_to_come.push((f) => (f ? reject(f) : resolve(null)))),
+    });
+    select(1);
+    const first = calibrate_selected();
+    select(2);
+    void calibrate_selected();
+    await settle();
+    expect(sent(w, 'calibration_key_kb')).toEqual([{ keyIndexs: [1] }]);
+    answers_to_come[0]({ type: 'device_disconnected' });
+    await first;
+    // A refused request lets the next click ask again.
+    const second = calibrate_selected();
+    answers_to_come[1]();
+    await second;
+    select(7);
+    const third = calibrate_selected();
+    answers_to_come[2]();
+    await third;
+    expect(sent(w, 'calibration_key_kb')).toEqual([{ keyIndexs: [1] }, { keyIndexs: [1, 2] }, { keyIndexs: [7] }]);
+    answers = [flags(1, 2, 7)];
+    await ticks(1);
+    expect(reads()).toBe(2);
+    expect(marks(1, 2, 7)).toEqual(['done', 'done', 'done']);
   });
 
   it('skips its ticks while a read waits', async () => {

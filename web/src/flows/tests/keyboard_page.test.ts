@@ -24,6 +24,7 @@ import {
   sync_config,
   type KeyboardPage,
 } from '../keyboard_page';
+import { calibrate_selected } from '../keyboard_calibration';
 import { busy_events, event_names, keyboard_world, sent } from './keyboard_setup';
 import { entry, quiet_console, settle, statuses, type FlowWorld } from './setup';
 
@@ -237,6 +238,53 @@ describe('the travel panel', () => {
     useKeyboardStore().keyVarsRefs[9].isSelected = false;
     event_bus.emit('key-select');
     expect([page.selection, page.settings]).toEqual([[], null]);
+  });
+
+  // What calibration mode does to the selection, with the page back in the key setting after it.
+  const toggle = (i: number) => (useKeyboardStore().keyVarsRefs[i].isSelected = !useKeyboardStore().keyVarsRefs[i].isSelected);
+  const calibration_cases: { name: string; in_calibration: (answer: () => void) => Promise<void>; selected: number[] }[] = [
+    {
+      name: 'the selected keys calibrated',
+      in_calibration: async (answer) => {
+        const calibrating = calibrate_selected();
+        answer();
+        await calibrating;
+      },
+      selected: [],
+    },
+    {
+      name: 'key 3 deselected and key 5 selected by clicks',
+      in_calibration: async () => {
+        toggle(3);
+        toggle(5);
+      },
+      selected: [0, 1, 2, 4, 5],
+    },
+    {
+      name: 'the selected keys calibrated, the answer coming once the page is back in the key setting',
+      in_calibration: async (answer) => {
+        const calibrating = calibrate_selected();
+        await choose_mode(page, 0);
+        answer();
+        await calibrating;
+      },
+      selected: [],
+    },
+  ];
+  it.each(calibration_cases)('$name: the panel works on exactly the keys shown as selected', async ({ in_calibration, selected }) => {
+    vi.useFakeTimers();
+    let answer = () => {};
+    const kb = kb_with({}, { 5: { press_percentage: 40 } });
+    await setup_page({ calibration_key_kb: () => new Promise((resolve) => (answer = () => resolve(null))) }, kb);
+    select(0, 1, 2, 3, 4);
+    await choose_mode(page, 2);
+    await in_calibration(() => answer());
+    if (useKeyboardStore().mode !== 0) await choose_mode(page, 0);
+    expect(useKeyboardStore().selectedKeys()).toEqual(selected);
+    expect(page.selection).toEqual(selected);
+    if (page.settings) edit_travel(page, { ...page.settings, press_percentage: 30 });
+    const presses = useDeviceStore().device_config!.keys.map((k) => k.press_percentage);
+    expect(presses.flatMap((p, i) => (p === 30 ? [i] : []))).toEqual(selected);
   });
 });
 

@@ -5,7 +5,7 @@ import { bind_key, shown_bindings } from '../layers';
 import { KEY_ROWS, key_width } from '../layout';
 import { live_value_text, type LiveDisplay } from '../live_text';
 import { preset_name, rename_presets } from '../presets';
-import { copy_settings, selection_settings, travel_cell_lines } from '../travel';
+import { copy_settings, edited_percent, selection_settings, travel_cell_lines } from '../travel';
 
 const FN: KeyValue = { t: 'Custom', c: 1 };
 const A: KeyValue = { t: 'Keyboard', c: 4 };
@@ -110,6 +110,23 @@ describe('the selection settings: the most frequent value of each field', () => 
     copy_settings(keys, [0, 1, 2], { ...settings, release_percentage: 45 });
     expect(keys).toEqual([rt(40, 45, 6, 8, true), rt(40, 45, 6, 8, false), rt(40, 45, 6, 8, true), rt(70, 70, 70, 70, false)]);
   });
+});
+
+describe('a travel field edited', () => {
+  // Press: 1 to 100 %. What the field shows, the value its control reports, the value set.
+  const cases = [
+    { name: '+ from 3.5 goes to 4', shown: 3.5, entered: 4.5, set: 4 },
+    { name: '- from 3.5 goes to 3', shown: 3.5, entered: 2.5, set: 3 },
+    { name: '+ from a whole value adds one', shown: 40, entered: 41, set: 41 },
+    { name: '- from a whole value takes one', shown: 40, entered: 39, set: 39 },
+    { name: '+ from 0.5, below the range, goes to 1', shown: 0.5, entered: 1.5, set: 1 },
+    { name: '- from 100.5, above the range, goes to 100', shown: 100.5, entered: 99.5, set: 100 },
+    { name: 'a typed fraction is rounded', shown: 40, entered: 12.4, set: 12 },
+    { name: 'a typed half is rounded up', shown: 40, entered: 12.5, set: 13 },
+    { name: 'a typed value below the range takes the lower bound', shown: 40, entered: 0.4, set: 1 },
+    { name: 'a typed value above the range takes the upper bound', shown: 40, entered: 150, set: 100 },
+  ];
+  it.each(cases)('$name', ({ shown, entered, set }) => expect(edited_percent(shown, entered, 1, 100)).toBe(set));
 });
 
 describe('travel cell', () => {
