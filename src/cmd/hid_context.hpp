@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/device/hid_device.hpp"
 
 namespace brinvex_configurator::cmd {

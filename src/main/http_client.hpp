@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 

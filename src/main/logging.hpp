@@ -12,7 +12,7 @@
 #include <spdlog/formatter.h>
 #include <spdlog/spdlog.h>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "brinvex/src/fields.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 

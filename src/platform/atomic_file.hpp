@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::platform {
 
