@@ -110,7 +110,12 @@ int main(int argc, char** argv) {
     // program).
     brinvex::set_log_sinks({std::make_shared<spdlog::sinks::stderr_sink_mt>()});
     spdlog::set_level(main::log_level_from(platform::process_env("LOG_LEVEL")));
-    main::Registered registered;
+    auto library = cmd::start_hid_library();
+    if (!library) {
+        std::cerr << "ipc-run cannot start: " << library.error() << "\n";
+        return 101;
+    }
+    main::Registered registered(std::move(*library));
     Output out;
     EventLines window(out);
     platform::testing::FakeMessageDialogs dialogs;

@@ -80,7 +80,7 @@ public:
     platform::testing::FakeFileDialogs fake_files;
     platform::testing::FakeUrlOpener opener;
     platform::TaskPool workers;
-    Registered registered;
+    Registered registered{cmd::start_hid_library().value()};
 
 private:
     platform::AppContext context_;
