@@ -143,15 +143,12 @@ int main(int argc, char** argv) {
             platform::Request request;
             request.command = std::move(parsed->command);
             request.args = std::move(parsed->args);
+            request.args_refusal = std::move(parsed->args_refusal);
             request.window = &window;
             request.reply = platform::Reply([&out, id](bool ok, std::string text) {
                 out.answer(R"({"id":)" + id + (ok ? R"(,"ok":)" : R"(,"err":)") + text + "}");
             });
             out.request_taken();
-            if (parsed->args_refusal) {
-                request.reply.reject(*parsed->args_refusal);
-                continue;
-            }
             platform::deliver_request(*dispatcher, std::move(request), delivery);
         }
         out.wait_for_all_answers();
