@@ -8,7 +8,7 @@
 
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::board {
 

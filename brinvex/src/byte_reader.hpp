@@ -6,7 +6,7 @@
 #include <span>
 
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex {
 

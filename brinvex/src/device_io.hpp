@@ -10,7 +10,7 @@
 
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/packet.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex {
 

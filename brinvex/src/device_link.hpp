@@ -16,7 +16,7 @@
 #include "brinvex/src/device_io.hpp"
 #include "brinvex/src/family.hpp"
 #include "brinvex/src/packet.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "brinvex/src/key_code_table.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "brinvex/src/keycode.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex {
 

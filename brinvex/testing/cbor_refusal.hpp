@@ -6,7 +6,7 @@
 #include <string>
 
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace cbor_refusal {
 

@@ -39,6 +39,11 @@ TEST(TomlNesting, LevelsOfTablesAndArrays) {
              Case{"brackets in a comment", "# [[[[\na = 1 # [[[[\n", 0},
              Case{"dots in a quoted key", "\"a.b.c\" = 1\n['x.y'.z]\n", 3},
              Case{"a comment after a header", "[a] # [[[[\n", 1},
+             Case{"a header after a byte-order mark", "\xEF\xBB\xBF[a]\n", 1},
+             Case{"a byte-order mark, blank lines and a comment", "\xEF\xBB\xBF\n\r\n  # x\n[a.b]\n", 3},
+             Case{"a byte-order mark before a key", "\xEF\xBB\xBF" "a = [[1]]\n", 2},
+             // Only the first one is passed over; the parser refuses the second.
+             Case{"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[a]\n", 0},
          }) {
         EXPECT_EQ(level(c.text), c.level) << c.name;
     }
@@ -52,10 +57,13 @@ TEST(TomlNesting, DeepTextsAreRefusedBeforeParsing) {
     const std::string arrays = "a = " + std::string(200000, '[') + std::string(200000, ']') + "\n";
     std::string tables = "a = ";
     for (int i = 0; i < 100000; ++i) tables += "{ a = ";
-    for (const auto& text : {header, dotted_key, arrays, tables}) {
-        const auto document = Document::parse(text);
-        ASSERT_FALSE(document);
-        EXPECT_EQ(document.error(), "tables and arrays nested deeper than 64 levels");
+    // Whatever comes first: the parser passes over a byte-order mark, blank lines and comments.
+    for (const std::string start : {"", "\xEF\xBB\xBF", "\n\r\n\t\n", "# [\n", "\xEF\xBB\xBF\n# x\n \n"}) {
+        for (const auto& deep : {header, dotted_key, arrays, tables}) {
+            const auto document = Document::parse(start + deep);
+            ASSERT_FALSE(document);
+            EXPECT_EQ(document.error(), "tables and arrays nested deeper than 64 levels");
+        }
     }
     EXPECT_EQ(nesting_level(arrays, 64), 65u) << "the scan stops past the bound";
     EXPECT_TRUE(Document::parse("a = " + std::string(64, '[') + std::string(64, ']') + "\n"));

@@ -9,8 +9,8 @@
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/pad/pad_device.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv2/src/raw.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv2 {
 

@@ -2,9 +2,9 @@
 // Between the 4-key pad's interface types and its device records, and the built-in defaults.
 
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv2/src/config.hpp"
 #include "brinvexv2/src/raw.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv2 {
 

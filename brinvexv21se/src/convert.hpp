@@ -2,9 +2,9 @@
 // Between the SE v2.1 pad's interface types and its device records, and the built-in defaults.
 
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv21se/src/config.hpp"
 #include "brinvexv21se/src/raw.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv21se {
 

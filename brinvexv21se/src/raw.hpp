@@ -12,7 +12,7 @@
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/pad/raw_records.hpp"
 #include "brinvex/src/pad/record_codec.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv21se::raw {
 

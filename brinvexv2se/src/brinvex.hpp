@@ -8,8 +8,8 @@
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/pad/pad_device.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv2se/src/raw.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv2se {
 

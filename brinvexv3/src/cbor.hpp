@@ -8,8 +8,8 @@
 #include "brinvex/src/board/records.hpp"
 #include "brinvex/src/cbor/error.hpp"
 #include "brinvex/src/cbor/writer.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv3/src/config.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv3::cbor {
 

@@ -16,8 +16,8 @@
 #include "brinvex/src/device_link.hpp"
 #include "brinvex/src/family.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvexv3/src/cbor.hpp"
+#include "common/result.hpp"
 
 namespace brinvexv3 {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "brinvex/src/device_io.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "hid-iap/src/iap_error.hpp"
 
 namespace hid_iap {

@@ -9,7 +9,7 @@
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/fields.hpp"
 #include "brinvex/src/log.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::cmd {
 

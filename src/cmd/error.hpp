@@ -9,7 +9,7 @@
 
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/json/codec.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "hid-iap/src/iap_error.hpp"
 
 namespace brinvex_configurator::cmd {

@@ -33,11 +33,20 @@ HidRecord record_of(const hid_device_info& info) {
     return record;
 }
 
-std::vector<HidRecord> enumerate_all() {
+// The library's text for its last failure outside any device.
+std::string library_error() { return utf8_from_wide(hid_error(nullptr)).value_or("unknown error"); }
+
+brinvex::Result<std::vector<HidRecord>, std::string> enumerate_all() {
     std::vector<HidRecord> records;
     hid_device_info* list = hid_enumerate(0, 0);
     for (const hid_device_info* info = list; info != nullptr; info = info->next) records.push_back(record_of(*info));
     hid_free_enumeration(list);
+    if (list == nullptr) {
+        // No list at all: none because there is no HID device, or because the enumeration failed.
+        // Only the library's error text tells which.
+        std::string error = library_error();
+        if (error != "Success" && !error.starts_with("No HID devices")) return brinvex::make_unexpected(std::move(error));
+    }
     return records;
 }
 
@@ -65,14 +74,26 @@ bool init_hid_library() {
     return ready;
 }
 
+brinvex::Result<HidLibrary, std::string> start_hid_library() {
+    if (!init_hid_library()) {
+        return brinvex::make_unexpected("the HID library cannot be initialised: " + library_error());
+    }
+    auto library = HidLibrary::enumerate();
+    if (!library) return brinvex::make_unexpected("the HID library cannot list the devices: " + library.error());
+    return library;
+}
+
 brinvex::Result<HidLibrary, std::string> HidLibrary::enumerate() {
     if (!library_ready.load()) return brinvex::make_unexpected(std::string("the HID library is not initialised"));
-    return HidLibrary(enumerate_all());
+    auto records = enumerate_all();
+    if (!records) return brinvex::make_unexpected(std::move(records.error()));
+    return HidLibrary(std::move(*records));
 }
 
 void HidLibrary::refresh() {
     devices_.clear();
-    if (library_ready.load()) devices_ = enumerate_all();
+    if (!library_ready.load()) return;
+    if (auto records = enumerate_all()) devices_ = std::move(*records);
 }
 
 std::unique_ptr<device::HidDevice> HidLibrary::open(const HidRecord& record) const {

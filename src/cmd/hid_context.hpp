@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/device/hid_device.hpp"
 
 namespace brinvex_configurator::cmd {
@@ -47,16 +47,16 @@ bool init_hid_library();
 
 class HidLibrary {
 public:
-    // An enumeration of every HID device. Fails only when the library is not initialised; an
-    // enumeration the library cannot make is an empty list, as is a system without HID devices.
+    // An enumeration of every HID device: an empty list for a system without HID devices. Fails when
+    // the library is not initialised or cannot list the devices, with its error.
     static brinvex::Result<HidLibrary, std::string> enumerate();
 
-    // A library with no records (for a start-up whose first enumeration failed).
+    // A library with no records.
     HidLibrary() = default;
 
     [[nodiscard]] const std::vector<HidRecord>& devices() const { return devices_; }
 
-    // Empties the list and enumerates again.
+    // Empties the list and enumerates again (an enumeration that fails leaves it empty).
     void refresh();
 
     // Opens a record: by its path, or, for a record with an empty path, by its vendor id, product
@@ -72,6 +72,11 @@ private:
 
     std::vector<HidRecord> devices_;
 };
+
+// The start of the program's HID library: init_hid_library, then the first enumeration. Fails with
+// the library's own error when it cannot be initialised or cannot list the devices. The same rules
+// as init_hid_library: once, at start, on the main thread.
+brinvex::Result<HidLibrary, std::string> start_hid_library();
 
 // The shared HID library behind its lock. Commands that take several locks take this one first.
 class HidContext {

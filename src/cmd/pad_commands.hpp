@@ -16,7 +16,7 @@
 #include "brinvex/src/packet_id.hpp"
 #include "brinvex/src/pad/pad_device.hpp"
 #include "brinvex/src/pad/record_codec.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/cmd/common_commands.hpp"
 #include "src/cmd/run_operation.hpp"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/cmd/board_commands.hpp"
 #include "src/cmd/common_commands.hpp"
 #include "src/cmd/pad_commands.hpp"

@@ -4,9 +4,8 @@
 // the slots in the order slot4k, slot3k, slot_kb, slot_v3, slot21se (release in reverse).
 //
 // Start-up, on the main thread before any other thread runs:
-//     cmd::init_hid_library();
-//     auto library = cmd::HidLibrary::enumerate();
-//     cmd::SharedState state(library ? std::move(*library) : cmd::HidLibrary{});
+//     auto library = cmd::start_hid_library();   // or why the program cannot start
+//     cmd::SharedState state(std::move(*library));
 
 #include <utility>
 

@@ -45,6 +45,10 @@ bool invoke_handler(Dispatcher& dispatcher, platform::Request& request) {
 }
 
 void Dispatcher::take(const Command& command, platform::Request& request) {
+    if (request.args_refusal) {
+        request.reply.reject(*request.args_refusal);
+        return;
+    }
     if (command.run == Run::async) {
         start_task(command, request);
     } else {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include <curl/curl.h>
 
@@ -9,9 +11,21 @@ namespace brinvex_configurator::main {
 
 namespace {
 
-std::size_t append_body(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+struct Body {
+    std::string bytes;
+    std::size_t max = 0;
+    bool too_large = false;
+};
+
+std::size_t append_body(char* data, std::size_t size, std::size_t count, void* out) {
+    auto& body = *static_cast<Body*>(out);
+    const std::size_t n = size * count;
+    if (n > body.max - body.bytes.size()) {
+        body.too_large = true;
+        return 0; // ends the transfer
+    }
+    body.bytes.append(data, n);
+    return n;
 }
 
 }  // namespace
@@ -21,13 +35,13 @@ HttpClient::HttpClient(std::chrono::milliseconds total_timeout) : timeout_(total
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-brinvex::Result<std::string, std::string> HttpClient::get(const std::string& url) const {
+brinvex::Result<std::string, std::string> HttpClient::get(const std::string& url, std::size_t max_body) const {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         return brinvex::make_unexpected(std::string("cannot start an HTTP request"));
     }
     CURL* h = curl.get();
-    std::string body;
+    Body body{{}, max_body, false};
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -42,10 +56,13 @@ brinvex::Result<std::string, std::string> HttpClient::get(const std::string& url
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
     const CURLcode code = curl_easy_perform(h);
+    if (body.too_large) {
+        return brinvex::make_unexpected("the reply is larger than " + std::to_string(max_body) + " bytes");
+    }
     if (code != CURLE_OK) {
         return brinvex::make_unexpected(std::string(error[0] != '\0' ? error : curl_easy_strerror(code)));
     }
-    return body;
+    return std::move(body.bytes);
 }
 
 }  // namespace brinvex_configurator::main

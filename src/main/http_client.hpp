@@ -4,9 +4,10 @@
 // One client serves any number of threads at once.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 
@@ -17,8 +18,9 @@ public:
     explicit HttpClient(std::chrono::milliseconds total_timeout = kDefaultTimeout);
 
     // GET of an http or https address (redirects followed to https addresses only). Answers the body
-    // of a reply of any status, or the client's one-line description of the failure.
-    [[nodiscard]] brinvex::Result<std::string, std::string> get(const std::string& url) const;
+    // of a reply of any status, or the client's one-line description of the failure. A body larger
+    // than `max_body` bytes fails while it arrives, and no more of it is read.
+    [[nodiscard]] brinvex::Result<std::string, std::string> get(const std::string& url, std::size_t max_body) const;
 
     [[nodiscard]] std::chrono::milliseconds timeout() const { return timeout_; }
 

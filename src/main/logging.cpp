@@ -1,10 +1,17 @@
 #include "src/main/logging.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string_view>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <fcntl.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "brinvex/src/log.hpp"
 #include "src/platform/utc_time.hpp"
@@ -12,6 +19,59 @@
 namespace brinvex_configurator::main {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The log file, written through a stream opened here: spdlog's file sinks open the file by its name,
+// which waits for a reader when the name is a named pipe.
+class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit LogFileSink(std::FILE* file) : file_(file) {}
+    ~LogFileSink() override { std::fclose(file_); }
+    LogFileSink(const LogFileSink&) = delete;
+    LogFileSink& operator=(const LogFileSink&) = delete;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        std::fwrite(line.data(), 1, line.size(), file_);
+    }
+    void flush_() override { std::fflush(file_); }
+
+private:
+    std::FILE* file_;
+};
+
+// Opens the log file for appending, creating it when missing; anything but a regular file is refused
+// at once, without waiting.
+brinvex::Result<spdlog::sink_ptr, std::string> open_log_file(const fs::path& path) {
+    const auto not_regular = [&path] {
+        return brinvex::make_unexpected("the log file " + path.string() + " is not a regular file");
+    };
+    // Without O_NONBLOCK, opening a named pipe would wait until something reads it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ENXIO) {
+            return not_regular(); // a named pipe nobody reads, or a socket
+        }
+        return brinvex::make_unexpected("cannot open the log file " + path.string() + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return not_regular();
+    }
+    std::FILE* file = ::fdopen(fd, "a");
+    if (file == nullptr) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return brinvex::make_unexpected("cannot open the log file " + path.string() + ": " + reason);
+    }
+    return std::make_shared<LogFileSink>(file);
+}
+
+}  // namespace
 
 spdlog::level::level_enum log_level_from(const std::optional<std::string>& value) {
     if (!value) {
@@ -97,13 +157,11 @@ brinvex::Result<void, std::string> install_logging(spdlog::level::level_enum lev
     if (!file) {
         return brinvex::make_unexpected(std::move(file.error()));
     }
-    std::vector<spdlog::sink_ptr> sinks;
-    try {
-        sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>());
-        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file->string(), false));
-    } catch (const spdlog::spdlog_ex& e) {
-        return brinvex::make_unexpected(std::string(e.what()));
+    auto file_sink = open_log_file(*file);
+    if (!file_sink) {
+        return brinvex::make_unexpected(std::move(file_sink.error()));
     }
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stdout_sink_mt>(), std::move(*file_sink)};
     for (auto& sink : sinks) {
         sink->set_formatter(std::make_unique<RecordFormatter>());
     }

@@ -12,7 +12,7 @@
 #include <spdlog/formatter.h>
 #include <spdlog/spdlog.h>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 
@@ -44,7 +44,8 @@ public:
 
 // Sends every logger's records to standard output and to the log file of `dir` at `level`, the event
 // loop's at error level only. With level off no file is opened and nothing is written anywhere.
-// Fails with a text when the log file cannot be prepared or opened.
+// Fails with a text when the log file cannot be prepared or opened, or is no regular file (a named
+// pipe there is refused at once, not waited on).
 [[nodiscard]] brinvex::Result<void, std::string> install_logging(spdlog::level::level_enum level,
                                                                  const std::filesystem::path& dir);
 

@@ -66,10 +66,15 @@ private:
 
 }  // namespace
 
-int run_program(int argc, char** argv, const platform::gtk::HandlerFactory& make_handler,
+int run_program(int argc, char** argv, const CommandsStart& start_commands,
                 const std::function<void(platform::AppContext&)>& adjust_context) {
     install_startup_failure_handler();
     const spdlog::level::level_enum level = log_level_from(platform::process_env("LOG_LEVEL"));
+    const auto make_handler = start_commands();
+    if (!make_handler) {
+        std::fprintf(stderr, "the program cannot start: %s\n", make_handler.error().c_str());
+        return platform::gtk::kStartFailedStatus;
+    }
     platform::gtk::WebViewOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--automation") == 0) {
@@ -120,7 +125,7 @@ int run_program(int argc, char** argv, const platform::gtk::HandlerFactory& make
 
     return platform::gtk::run_shell(argc, argv, context, options, [&make_handler](platform::AppHandle& app) {
         install_fatal_error_handler(app.dialogs);
-        return std::make_unique<RunningHandler>(make_handler(app));
+        return std::make_unique<RunningHandler>((*make_handler)(app));
     });
 }
 

@@ -10,9 +10,8 @@
 namespace brinvex_configurator::main {
 
 struct Registered {
-    // Initialises the HID library and enumerates the devices once. Make it on the main thread before
-    // any other thread starts: the library's initialisation is not thread-safe.
-    Registered();
+    // Over the HID library's first enumeration (cmd::start_hid_library).
+    explicit Registered(cmd::HidLibrary library);
     Registered(const Registered&) = delete;
     Registered& operator=(const Registered&) = delete;
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/platform/app_paths.hpp"
 
 namespace brinvex_configurator::main {

@@ -9,7 +9,7 @@
 namespace brinvex_configurator::main {
 
 cmd::Result<std::vector<Version>> get_latest_version(const HttpClient& client, const UpdateSettings& settings) {
-    auto body = client.get(settings.manifest_url());
+    auto body = client.get(settings.manifest_url(), kMaxManifestSize);
     if (!body) {
         return brinvex::make_unexpected(cmd::Error(cmd::Error::Network{std::move(body.error())}));
     }

@@ -14,8 +14,9 @@
 
 namespace brinvex_configurator::main {
 
-// The manifest in the server's order. Any failure (no connection, time-out, a body that does not
-// read) is the `network` error with the client's text. Blocks for at most the client's time-out.
+// The manifest in the server's order. Any failure (no connection, time-out, a body larger than
+// kMaxManifestSize, a body that does not read) is the `network` error with the client's text. Blocks
+// for at most the client's time-out.
 cmd::Result<std::vector<Version>> get_latest_version(const HttpClient& client, const UpdateSettings& settings);
 
 // Whether the newest of the releases is newer than this program. Logs that release when it is.

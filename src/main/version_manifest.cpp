@@ -2,10 +2,14 @@
 
 #include "brinvex/src/json/json.hpp"
 #include "brinvex/src/json/texts.hpp"
+#include "src/platform/json_depth.hpp"
 
 namespace brinvex_configurator::main {
 
 brinvex::Result<std::vector<Version>, std::string> read_manifest(std::string_view body) {
+    if (platform::json_text_depth(body) > kMaxManifestDepth) {
+        return brinvex::make_unexpected(std::string(kUndecodableBody));
+    }
     auto read = brinvex::json::read_text<std::vector<Version>>(body);
     if (!read) {
         return brinvex::make_unexpected(std::string(kUndecodableBody));

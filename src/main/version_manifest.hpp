@@ -3,6 +3,7 @@
 // object by its keys or from a JSON array of its field values in declaration order (a nested record
 // in either form); it is written as an object with every key, a missing platform as null.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "brinvex/src/fields.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::main {
 
@@ -64,8 +65,15 @@ struct Version {
 // The failure text for a manifest body that does not read.
 inline constexpr std::string_view kUndecodableBody = "error decoding response body";
 
+// A manifest is a small document: a larger body is refused while it downloads.
+inline constexpr std::size_t kMaxManifestSize = 1024 * 1024;
+// Arrays and objects nest five deep in a manifest (the list, a release, its information, its
+// platforms, a package); a body nested deeper than this is refused before it is parsed.
+inline constexpr std::size_t kMaxManifestDepth = 32;
+
 // Reads a downloaded manifest: one JSON array of releases with nothing but blanks, tabs and line
-// breaks around it. A key given twice in one object fails the whole body.
+// breaks around it. A key given twice in one object fails the whole body, and so does nesting deeper
+// than kMaxManifestDepth.
 [[nodiscard]] brinvex::Result<std::vector<Version>, std::string> read_manifest(std::string_view body);
 
 // The multi-line form of a release in the log: type names, field names (not the JSON keys), texts

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::platform {
 
-// Replaces `path` with `content` so that a crash at any moment leaves either the old file or the new
-// one, never a part: the bytes go to a temporary file beside it, are flushed to the disk, and the
-// temporary file is renamed over the old one. Missing parent folders are created.
-// The error is a text naming the step that failed.
+// Who may read a file that write_file_atomically writes.
+enum class FileAccess {
+    owner_only, // mode 0600, whatever the file had (the program's own store files)
+    as_usual,   // a new file as the user's umask makes it, an existing one keeps its mode (files to share)
+};
+
+// Replaces the file at `path` with `content` so that a crash or a full disk at any moment leaves
+// either the old file or the new one, never a part: the bytes go to a temporary file in the same
+// folder, are flushed to the disk, and the temporary file is renamed over the old one. A symbolic
+// link at `path` is followed: the file it leads to is replaced, and the link stays. Missing parent
+// folders are created. The error is a text naming the step that failed.
 brinvex::Result<void, std::string> write_file_atomically(const std::filesystem::path& path,
-                                                         std::string_view content);
+                                                         std::string_view content, FileAccess access);
 
 } // namespace brinvex_configurator::platform

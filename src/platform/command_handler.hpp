@@ -13,7 +13,8 @@ namespace brinvex_configurator::platform {
 // device input and output while the next request waits.
 //
 // request.args is what the page sent: an object of named arguments, or any other JSON value, which
-// stands for a body without named arguments (refused by whichever command expects arguments).
+// stands for a body without named arguments (refused by whichever command expects arguments). When
+// request.args_refusal is set, a command the handler knows answers with that failure and runs nothing.
 // Return true to take the request over: it is then answered through request.reply, now or later,
 // from any thread (copy the reply into a task to answer it elsewhere). invoke returns false for a
 // name the handler does not know; the platform then answers with the not-found failure.

@@ -121,7 +121,7 @@ brinvex::Result<void, std::string> KeyValueStore::save() const {
     } catch (const nlohmann::json::exception& e) {
         return brinvex::make_unexpected(std::string("cannot write the store: ") + e.what());
     }
-    return write_file_atomically(path_, text);
+    return write_file_atomically(path_, text, FileAccess::owner_only);
 }
 
 } // namespace brinvex_configurator::platform

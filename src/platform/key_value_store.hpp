@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex_configurator::platform {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,10 @@ namespace brinvex_configurator::platform {
 struct Request {
     std::string command;
     nlohmann::json args = nlohmann::json::object();
+    // Set when the arguments could not be read whole (they nest too deeply, and `args` holds only
+    // their shallow part): the invalid-arguments failure a command answers with before it reads any.
+    // A name nobody knows is answered as not found all the same.
+    std::optional<std::string> args_refusal;
     Window* window = nullptr;
     Reply reply;
 };

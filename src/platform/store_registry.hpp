@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "src/platform/key_value_store.hpp"
 
 namespace brinvex_configurator::platform {

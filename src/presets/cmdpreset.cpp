@@ -75,7 +75,9 @@ cmd::Result<void> save_preset_to_file(platform::FileDialogs& files, device_prese
     if (!path) {
         return {};
     }
-    if (auto written = platform::write_file_atomically(*path, brinvex::json::write(preset)); !written) {
+    // A preset file is made to be shared: it is readable as the user's other files are.
+    const std::string text = brinvex::json::write(preset);
+    if (auto written = platform::write_file_atomically(*path, text, platform::FileAccess::as_usual); !written) {
         log()->warn("the preset could not be saved: {}", written.error());
         return brinvex::make_unexpected(cmd::Error(cmd::Error::Io{std::move(written.error())}));
     }

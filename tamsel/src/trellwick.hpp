@@ -14,7 +14,7 @@
 #include "brinvex/src/device_link.hpp"
 #include "brinvex/src/family.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 #include "tamsel/src/config.hpp"
 
 namespace tamsel {

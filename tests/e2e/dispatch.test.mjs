@@ -76,11 +76,15 @@ describe('the command dispatcher through the bridge', () => {
          ipc.invoke('load_preset_kb', { config: nest(127) }).catch((e) => e),
          ipc.invoke('load_preset_kb', { config: nest(128) }).catch((e) => e),
          ipc.invoke('load_preset_kb', { config: nest(5000) }).catch((e) => e),
+         ipc.invoke('no_such_command', { config: nest(5000) }).catch((e) => e),
+         ipc.invoke('Load_preset_kb', { config: nest(5000) }).catch((e) => e),
        ]).then(done);`,
     );
     const tooDeep = invalidArgs('config', 'load_preset_kb', 'the value nests deeper than 128 levels');
     // At the bound the value is read, and refused only for not being a configuration.
     assert.ok(deep[0].startsWith('invalid args `config` for command `load_preset_kb`: invalid type'), deep[0]);
-    assert.deepEqual(deep.slice(1), [tooDeep, tooDeep]);
+    assert.deepEqual(deep.slice(1, 3), [tooDeep, tooDeep]);
+    // A name that is no command is unknown, whatever its arguments.
+    assert.deepEqual(deep.slice(3), ['command no_such_command not found', 'command Load_preset_kb not found']);
   });
 });

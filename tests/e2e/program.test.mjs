@@ -104,6 +104,35 @@ describe('closing the window', () => {
   });
 });
 
+describe('a log file that is no regular file', () => {
+  it('ends the start at once with status 101 and the reason, before any window, every time', async () => {
+    const home = tempDir('brinvex-e2e-log-');
+    const logs = path.join(home, 'data', 'brinvex.configurator.v2', 'logs');
+    fs.mkdirSync(logs, { recursive: true });
+    fs.mkdirSync(path.join(home, 'run'), { mode: 0o700 });
+    spawn('mkfifo', [path.join(logs, 'logs.log')]).once('exit', () => {});
+    await waitForText(() => (fs.existsSync(path.join(logs, 'logs.log')) ? 'made' : ''), 'made', 'mkfifo');
+    try {
+      // The second start finds no running program: the first held the single-instance lock only
+      // until it ended.
+      for (const start of ['first', 'second']) {
+        const child = spawn(programBinary, [], {
+          env: { ...process.env, XDG_DATA_HOME: path.join(home, 'data'), XDG_RUNTIME_DIR: path.join(home, 'run') },
+          stdio: ['ignore', 'pipe', 'pipe'],
+        });
+        let err = '';
+        child.stderr.on('data', (d) => { err += d; });
+        const code = await withTimeout(new Promise((r) => child.once('exit', r)), 10000, `the ${start} start`);
+        assert.equal(code, 101, err);
+        assert.match(err, /logs\.log is not a regular file/, start);
+      }
+      assert.ok(fs.statSync(path.join(logs, 'logs.log')).isFIFO());
+    } finally {
+      fs.rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('a store file that is no regular file', () => {
   it('leaves the window working and is never written over', async () => {
     const dataHome = tempDir('brinvex-e2e-store-');

@@ -110,7 +110,12 @@ int main(int argc, char** argv) {
     // program).
     brinvex::set_log_sinks({std::make_shared<spdlog::sinks::stderr_sink_mt>()});
     spdlog::set_level(main::log_level_from(platform::process_env("LOG_LEVEL")));
-    main::Registered registered;
+    auto library = cmd::start_hid_library();
+    if (!library) {
+        std::cerr << "ipc-run cannot start: " << library.error() << "\n";
+        return 101;
+    }
+    main::Registered registered(std::move(*library));
     Output out;
     EventLines window(out);
     platform::testing::FakeMessageDialogs dialogs;
@@ -138,15 +143,12 @@ int main(int argc, char** argv) {
             platform::Request request;
             request.command = std::move(parsed->command);
             request.args = std::move(parsed->args);
+            request.args_refusal = std::move(parsed->args_refusal);
             request.window = &window;
             request.reply = platform::Reply([&out, id](bool ok, std::string text) {
                 out.answer(R"({"id":)" + id + (ok ? R"(,"ok":)" : R"(,"err":)") + text + "}");
             });
             out.request_taken();
-            if (parsed->args_refusal) {
-                request.reply.reject(*parsed->args_refusal);
-                continue;
-            }
             platform::deliver_request(*dispatcher, std::move(request), delivery);
         }
         out.wait_for_all_answers();

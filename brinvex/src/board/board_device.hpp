@@ -34,7 +34,7 @@
 #include "brinvex/src/packet.hpp"
 #include "brinvex/src/packet_id.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::board {
 

@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "brinvex/src/fields.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvex/src/toml/toml.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::board {
 

@@ -13,7 +13,7 @@
 #include "brinvex/src/cbor/error.hpp"
 #include "brinvex/src/cbor/record.hpp"
 #include "brinvex/src/cbor/writer.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::board {
 

@@ -41,7 +41,7 @@
 #include "brinvex/src/cbor/error.hpp"
 #include "brinvex/src/cbor/reader.hpp"
 #include "brinvex/src/cbor/writer.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::cbor {
 

@@ -29,7 +29,7 @@
 
 #include "brinvex/src/fields.hpp"
 #include "brinvex/src/json/texts.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::json {
 

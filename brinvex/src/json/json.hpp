@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "brinvex/src/json/codec.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::json {
 

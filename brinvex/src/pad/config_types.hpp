@@ -17,8 +17,8 @@
 #include "brinvex/src/pad/lighting_mode_json.hpp"
 #include "brinvex/src/pad/lighting_mode_toml.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvex/src/toml/toml.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

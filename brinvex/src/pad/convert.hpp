@@ -10,7 +10,7 @@
 #include "brinvex/src/pad/config_types.hpp"
 #include "brinvex/src/pad/raw_records.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

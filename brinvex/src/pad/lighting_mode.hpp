@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

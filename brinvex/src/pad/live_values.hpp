@@ -5,7 +5,7 @@
 #include "brinvex/src/byte_reader.hpp"
 #include "brinvex/src/device_error.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

@@ -29,7 +29,7 @@
 #include "brinvex/src/pad/debug_text.hpp"
 #include "brinvex/src/pad/record_codec.hpp"
 #include "brinvex/src/records.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

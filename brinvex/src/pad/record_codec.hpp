@@ -7,7 +7,7 @@
 
 #include "brinvex/src/cbor/record.hpp"
 #include "brinvex/src/device_error.hpp"
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::pad {
 

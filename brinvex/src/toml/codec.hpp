@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "brinvex/src/fields.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvex/src/toml/document.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::toml {
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "brinvex/src/result.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::toml {
 

@@ -208,6 +208,13 @@ private:
 
 }  // namespace
 
-std::size_t nesting_level(std::string_view text, std::size_t stop_above) { return Scan(text, stop_above).run(); }
+std::size_t nesting_level(std::string_view text, std::size_t stop_above) {
+    // The parser passes over a UTF-8 byte-order mark at the very start, and only there; read as a
+    // key, its bytes would hide the header of the line they stand on.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return Scan(text, stop_above).run();
+}
 
 }  // namespace brinvex::toml

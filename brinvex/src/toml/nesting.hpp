@@ -3,7 +3,8 @@
 // parsed: the parser and the tree it builds recurse once per level, so a text such as
 // `[a.a.a. ...]` with a hundred thousand parts must be refused before it reaches them.
 //
-// The scan follows the lexical structure only: strings (all four forms), comments, table headers,
+// The scan reads the text as the parser does, from after a byte-order mark at its start, and
+// follows the lexical structure only: strings (all four forms), comments, table headers,
 // keys (each dotted part one level) and the brackets and braces of values. For a text that parses,
 // the level it finds for each table and array is at least the level the parser gives it (a header
 // counts as if every part of its path were an array of tables); a text that does not parse may be

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "brinvex/src/fields.hpp"
-#include "brinvex/src/result.hpp"
 #include "brinvex/src/toml/codec.hpp"
 #include "brinvex/src/toml/document.hpp"
 #include "brinvex/src/toml/key_codecs.hpp"
 #include "brinvex/src/toml/sections.hpp"
+#include "common/result.hpp"
 
 namespace brinvex::toml {
 

@@ -196,6 +196,26 @@ TYPED_TEST(RawConfig, BadTextIsRefusedWithNothingSent) {
     EXPECT_EQ(F::cache(slot), cached);
 }
 
+// A text nested far too deep for the parser is refused before it is parsed, also when it starts
+// with a byte-order mark, blank lines or a comment, as text pasted into the editor may.
+TYPED_TEST(RawConfig, DeepTextIsRefusedWhateverComesFirst) {
+    using F = TypeParam;
+    this->connect(F::tag);
+    auto& slot = this->slot();
+    std::string header = "[key";
+    for (int i = 0; i < 200000; ++i) header += ".a";
+    header += "]\n";
+    for (const std::string start : {"", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n\n# a comment\n", "\n \n# [\n"}) {
+        const std::string text = start + header;
+        WireTrace wire;
+        EXPECT_FALSE(F::check_raw_config(text)) << ::testing::PrintToString(start);
+        EXPECT_EQ(json_of(F::save_raw_config(slot, text)), R"({"type":"brinvex","data":"错误配置"})");
+        EXPECT_EQ(wire.report_count(), 0u);
+    }
+    // The parser passes over the mark, so a configuration after it reads.
+    EXPECT_TRUE(F::check_raw_config("\xEF\xBB\xBF" + F::defaults().to_toml()));
+}
+
 // An empty slot: get and save answer device_disconnected, the save whatever its text; the check
 // needs no device.
 TYPED_TEST(RawConfig, EmptySlot) {

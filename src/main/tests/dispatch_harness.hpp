@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -55,14 +56,17 @@ public:
     }
 
     // Sends a request as the shell does: in place first, else on the calling thread as the
-    // delivery thread would. `args` may be any JSON value.
-    Sent send(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
+    // delivery thread would. `args` may be any JSON value; `args_refusal` is what the shell sets for
+    // arguments it could not read whole.
+    Sent send(const std::string& command, nlohmann::json args = nlohmann::json::object(),
+              std::optional<std::string> args_refusal = std::nullopt) {
         auto promise = std::make_shared<std::promise<Answer>>();
         Sent sent;
         sent.answer = promise->get_future().share();
         platform::Request request;
         request.command = command;
         request.args = std::move(args);
+        request.args_refusal = std::move(args_refusal);
         request.window = &window;
         request.reply = platform::Reply(
             [promise](bool ok, std::string text) { promise->set_value(Answer{ok, std::move(text)}); });
@@ -80,7 +84,7 @@ public:
     platform::testing::FakeFileDialogs fake_files;
     platform::testing::FakeUrlOpener opener;
     platform::TaskPool workers;
-    Registered registered;
+    Registered registered{cmd::start_hid_library().value()};
 
 private:
     platform::AppContext context_;

@@ -124,6 +124,20 @@ TEST_F(DispatcherTest, RefusesBadArgumentsBeforeTheBodyRuns) {
     EXPECT_EQ(bodies_run, 0);
 }
 
+// Arguments the shell could not read whole: a known command answers with the shell's failure and
+// runs nothing; a name that is no command is still not taken, to be answered as not found.
+TEST_F(DispatcherTest, ArgumentsThatCouldNotBeReadAreRefusedOnlyByAKnownCommand) {
+    const std::string refusal = "invalid args `index` for command `x`: the value nests deeper than 128 levels";
+    for (const char* name : {"echo_indexx", "no_such_command"}) {
+        EXPECT_FALSE(harness.send(name, {{"index", 1}}, refusal).taken) << name;
+    }
+    for (const char* name : {"echo_index", "window_sync", "window_async"}) {
+        EXPECT_EQ(harness.send(name, {{"index", 1}}, refusal).get(), (Answer{false, nlohmann::json(refusal).dump()}))
+            << name;
+    }
+    EXPECT_EQ(bodies_run, 0);
+}
+
 TEST_F(DispatcherTest, AnswersEachResultForm) {
     const struct {
         const char* command;

@@ -4,8 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <random>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "brinvex/src/log.hpp"
 #include "src/main/logging.hpp"
@@ -110,6 +116,53 @@ TEST_F(LogFolder, AFolderThatCannotBeMadeFailsTheStart) {
     const auto file = prepare_log_file(dir / "plain" / "logs", now);
     ASSERT_FALSE(file.has_value());
     EXPECT_THAT(file.error(), ::testing::HasSubstr("cannot create the log folder"));
+}
+
+// Whatever stands at the log file's name that is no regular file ends the start at once: a named
+// pipe that nothing reads (opening it to write would wait for a reader), one that is read, a folder.
+TEST_F(LogFolder, ALogFileThatIsNoRegularFileIsRefusedAtOnce) {
+    const fs::path file = dir / "logs.log";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* error;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to a named pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", file);
+         },
+         "is not a regular file"},
+        {"a folder", [&] { fs::create_directories(file); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        auto installing = std::async(std::launch::async, [this] { return install_logging(spdlog::level::info, dir); });
+        if (installing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << ": the start waits on the log file";
+            // Let the waiting open through, so that the test ends.
+            const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+            installing.wait();
+            ::close(reader);
+            continue;
+        }
+        const auto installed = installing.get();
+        ASSERT_FALSE(installed.has_value()) << c.what;
+        EXPECT_THAT(installed.error(), ::testing::HasSubstr(c.error)) << c.what;
+    }
+    // A named pipe with a reader is no log file either.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto installed = install_logging(spdlog::level::info, dir);
+    ::close(reader);
+    ASSERT_FALSE(installed.has_value());
+    EXPECT_THAT(installed.error(), ::testing::HasSubstr("is not a regular file"));
 }
 
 TEST_F(LogFolder, EveryLoggerWritesTheSameLinesToStandardOutputAndTheFileAtTheLevel) {

@@ -1,15 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +59,18 @@ public:
         const std::lock_guard lock(mutex_);
         status_ = status;
         body_ = std::move(body);
+        repeat_ = 1;
+        with_length_ = true;
+        silent_ = false;
+    }
+    // A body of `piece` `times` over, made while it is sent; without its length, the end of the
+    // connection ends it.
+    void answer_repeated(std::string piece, std::size_t times, bool with_length) {
+        const std::lock_guard lock(mutex_);
+        status_ = 200;
+        body_ = std::move(piece);
+        repeat_ = times;
+        with_length_ = with_length;
         silent_ = false;
     }
     void go_silent() {
@@ -87,14 +103,21 @@ private:
                 }
                 request.append(buffer, static_cast<std::size_t>(n));
             }
-            std::string reply;
+            std::string head;
+            std::string piece;
+            std::size_t repeat = 0;
             bool silent = false;
             {
                 const std::lock_guard lock(mutex_);
                 request_line_ = request.substr(0, request.find("\r\n"));
                 silent = silent_;
-                reply = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                        std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+                head = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: application/json\r\n";
+                if (with_length_) {
+                    head += "Content-Length: " + std::to_string(body_.size() * repeat_) + "\r\n";
+                }
+                head += "Connection: close\r\n\r\n";
+                piece = body_;
+                repeat = repeat_;
             }
             if (silent) {
                 while (!stop_) {  // holds the connection open until the client gives up
@@ -103,11 +126,29 @@ private:
                         break;
                     }
                 }
-            } else {
-                ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            } else if (send_all(client, head)) {
+                // Pieces are sent in batches of about 64 KiB; a client that stops reading ends it.
+                const std::size_t per_batch = std::max<std::size_t>(1, 65536 / std::max<std::size_t>(1, piece.size()));
+                std::string batch;
+                for (std::size_t sent = 0; sent < repeat && !stop_;) {
+                    const std::size_t n = std::min(per_batch, repeat - sent);
+                    batch.clear();
+                    for (std::size_t i = 0; i < n; ++i) batch += piece;
+                    if (!send_all(client, batch)) break;
+                    sent += n;
+                }
             }
             ::close(client);
         }
+    }
+
+    static bool send_all(int client, std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
     }
 
     int fd_ = -1;
@@ -117,6 +158,8 @@ private:
     mutable std::mutex mutex_;
     int status_ = 200;
     std::string body_ = "[]";
+    std::size_t repeat_ = 1;
+    bool with_length_ = true;
     bool silent_ = false;
     std::string request_line_;
 };
@@ -168,6 +211,54 @@ TEST_F(UpdateCheck, TheStatusIsNotLookedAtOnlyTheBody) {
     }
 }
 
+// The peak of memory the process has used so far, in bytes.
+std::size_t peak_memory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A manifest is small: a hostile or broken server's body is refused while it arrives or before it is
+// parsed, and the check ends within its time-out, at little memory.
+TEST_F(UpdateCheck, ALargeOrDeepBodyIsRefusedQuickly) {
+    const std::string release = R"({"version":"9","infomation":{"notes":"","date":"","platforms":{}},"x":)";
+    const auto nested = [&](std::size_t levels) {
+        return "[" + release + std::string(levels, '[') + std::string(levels, ']') + "}]";
+    };
+    const std::string too_large = "the reply is larger than 1048576 bytes";
+    const std::string undecodable(kUndecodableBody);
+    const struct {
+        const char* what;
+        std::string piece;
+        std::size_t times;
+        bool with_length;
+        std::optional<std::string> error; // none: accepted
+    } cases[] = {
+        {"40 MB of brackets, its length given", "[", 40'000'000, true, too_large},
+        {"40 MB of brackets, no length given", "[", 40'000'000, false, too_large},
+        {"one byte over the bound", "[" + std::string(1024 * 1024 - 1, ' ') + "]", 1, false, too_large},
+        {"at the bound", "[" + std::string(1024 * 1024 - 2, ' ') + "]", 1, true, std::nullopt},
+        {"a million brackets within the bound", "[", 1'000'000, true, undecodable},
+        {"a release nested to the bound", nested(kMaxManifestDepth - 2), 1, true, std::nullopt},
+        {"a release nested one level deeper", nested(kMaxManifestDepth - 1), 1, true, undecodable},
+    };
+    const std::size_t memory_before = peak_memory();
+    for (const auto& c : cases) {
+        server.answer_repeated(c.piece, c.times, c.with_length);
+        const auto start = std::chrono::steady_clock::now();
+        const auto got = get_latest_version(client, settings);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, client.timeout()) << c.what;
+        if (!c.error) {
+            EXPECT_TRUE(got.has_value()) << c.what << ": " << (got ? "" : got.error().data());
+            continue;
+        }
+        ASSERT_FALSE(got.has_value()) << c.what;
+        EXPECT_EQ(got.error().type(), "network") << c.what;
+        EXPECT_EQ(got.error().data(), *c.error) << c.what;
+    }
+    EXPECT_LT(peak_memory(), memory_before + 64 * 1024 * 1024);
+}
+
 TEST_F(UpdateCheck, NoServerIsANetworkError) {
     const UpdateSettings nowhere{"http://127.0.0.1:1", kAppId, ""};
     const auto got = get_latest_version(client, nowhere);
@@ -191,7 +282,7 @@ TEST_F(UpdateCheck, AServerThatNeverAnswersEndsAfterTheTimeOut) {
 TEST(HttpClient, OnlyWebAddressesAreFetched) {
     HttpClient client;
     for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
-        EXPECT_FALSE(client.get(url).has_value()) << url;
+        EXPECT_FALSE(client.get(url, 1024).has_value()) << url;
     }
 }
 

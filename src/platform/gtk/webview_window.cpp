@@ -287,11 +287,14 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
         }
     });
 
-    if (message->args_refusal) {
-        request.reply.reject(*message->args_refusal);
-        return TRUE;
-    }
+    // Arguments too deep to be read are refused by whoever knows the name (the platform for its own
+    // commands, the handler for the rest); a name nobody knows is answered as not found.
+    request.args_refusal = std::move(message->args_refusal);
     if (request.command == kReadyCommand || PlatformCommands::is_platform_command(request.command)) {
+        if (request.args_refusal) {
+            request.reply.reject(*request.args_refusal);
+            return TRUE;
+        }
         // The platform's own commands always take an object of named arguments.
         if (!request.args.is_object()) {
             request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));

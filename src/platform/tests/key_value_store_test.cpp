@@ -100,15 +100,28 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(KeyValueStoreTest, AtomicWriteReplacesWholeFilesAndReportsFailures) {
     const fs::path file = dir / "f.dat";
-    ASSERT_TRUE(write_file_atomically(file, "first, longer content").has_value());
-    ASSERT_TRUE(write_file_atomically(file, "second").has_value());
+    ASSERT_TRUE(write_file_atomically(file, "first, longer content", FileAccess::owner_only).has_value());
+    ASSERT_TRUE(write_file_atomically(file, "second", FileAccess::owner_only).has_value());
     EXPECT_EQ(read(file), "second");
     EXPECT_EQ(files(), (std::vector<fs::path>{"f.dat"}));
 
     write(dir / "plain", "x");
-    const auto failed = write_file_atomically(dir / "plain" / "below", "y");
+    const auto failed = write_file_atomically(dir / "plain" / "below", "y", FileAccess::owner_only);
     ASSERT_FALSE(failed.has_value());
     EXPECT_FALSE(failed.error().empty());
+}
+
+// The program's own files are the user's alone, whatever the umask and whatever mode they had.
+TEST_F(KeyValueStoreTest, TheStoreFileStaysPrivate) {
+    const mode_t old_mask = ::umask(022);
+    const fs::path file = dir / ".settings.dat";
+    KeyValueStore store(file);
+    store.set("language", "en");
+    ASSERT_TRUE(store.save().has_value());
+    fs::permissions(file, static_cast<fs::perms>(0644));
+    ASSERT_TRUE(store.save().has_value());
+    ::umask(old_mask);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(KeyValueStoreTest, WhatCouldNotBeWrittenBackIsSetAsideAtLoad) {

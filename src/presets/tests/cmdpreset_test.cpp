@@ -20,9 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using device_preset::DevicePreset;
 
+tamsel::config::Device sample_preset_config() {
+    return tamsel::config::device_from_raw(tamsel::config::default_raw_device());
+}
+
 DevicePreset sample_preset() {
-    return device_preset::gen_preset_kb("my keys", "Tamsel",
-                                        tamsel::config::device_from_raw(tamsel::config::default_raw_device()));
+    static const DevicePreset preset = device_preset::gen_preset_kb("my keys", "Tamsel", sample_preset_config());
+    return preset;
 }
 
 std::string read_file(const fs::path& path) {
@@ -100,6 +104,93 @@ TEST_F(PresetFiles, AFileThatCannotBeWrittenAnswersTheIoErrorWithTheReason) {
     EXPECT_EQ(saved.error().type(), "io");
     EXPECT_NE(saved.error().data().find("Not a directory"), std::string::npos) << saved.error().data();
     EXPECT_NE(logged().find("Not a directory"), std::string::npos);
+}
+
+// The umask of the process while it lives.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+mode_t mode_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// A preset file is for sharing: a new one is as readable as the user's umask makes new files, and
+// one saved over keeps its mode.
+TEST_F(PresetFiles, SavedFilesAreAsReadableAsTheUsersOtherFiles) {
+    const struct {
+        const char* what;
+        mode_t umask;
+        std::optional<mode_t> existing; // the mode of a file already there
+        mode_t mode;
+    } cases[] = {
+        {"new, umask 022", 022, std::nullopt, 0644},
+        {"new, umask 027", 027, std::nullopt, 0640},
+        {"new, umask 077", 077, std::nullopt, 0600},
+        {"over a file of mode 0644, umask 077", 077, 0644, 0644},
+        {"over a file of mode 0604, umask 022", 022, 0604, 0604},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = dir / "shared.pcf";
+        fs::remove(path);
+        if (c.existing) {
+            std::ofstream(path) << "old";
+            fs::permissions(path, static_cast<fs::perms>(*c.existing));
+        }
+        const ScopedUmask mask(c.umask);
+        files.answer = path;
+        ASSERT_TRUE(save_preset_to_file(files, sample_preset()).has_value()) << c.what;
+        EXPECT_EQ(mode_of(path), c.mode) << c.what;
+        EXPECT_EQ(read_file(path), brinvex::json::write(sample_preset())) << c.what;
+    }
+}
+
+// Whatever name the file system takes is saved, also one too long to lend its whole name to a
+// temporary file beside it; nothing else is left in the folder.
+TEST_F(PresetFiles, SavesUnderAnyNameTheFileSystemTakes) {
+    for (const std::size_t length : {248U, 250U, 255U}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string name = std::string(length - 4, 'n') + ".pcf";
+        files.answer = dir / name;
+        ASSERT_TRUE(save_preset_to_file(files, sample_preset()).has_value()) << length;
+        EXPECT_EQ(read_file(dir / name), brinvex::json::write(sample_preset())) << length;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << length;
+    }
+}
+
+// Saving onto a symbolic link writes the file it leads to and leaves the link in place.
+TEST_F(PresetFiles, SavingOntoALinkWritesWhereItLeads) {
+    fs::create_directories(dir / "shared");
+    std::ofstream(dir / "shared" / "team.pcf") << "old";
+    fs::permissions(dir / "shared" / "team.pcf", static_cast<fs::perms>(0644));
+    fs::create_symlink("shared/team.pcf", dir / "link.pcf");       // relative to the link's folder
+    fs::create_symlink(dir / "link.pcf", dir / "link-to-link.pcf"); // a chain
+    fs::create_symlink("shared/new.pcf", dir / "dangling.pcf");      // to a file not made yet
+    const ScopedUmask mask(077);
+    for (const char* link : {"link.pcf", "link-to-link.pcf"}) {
+        files.answer = dir / link;
+        const DevicePreset preset = device_preset::gen_preset_kb(link, "Tamsel", sample_preset_config());
+        ASSERT_TRUE(save_preset_to_file(files, preset).has_value()) << link;
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_TRUE(read_file(dir / "shared" / "team.pcf") == brinvex::json::write(preset))
+            << link << ": the file it leads to holds " << read_file(dir / "shared" / "team.pcf").substr(0, 40);
+        EXPECT_EQ(mode_of(dir / "shared" / "team.pcf"), 0644) << link;
+    }
+    files.answer = dir / "dangling.pcf";
+    ASSERT_TRUE(save_preset_to_file(files, sample_preset()).has_value());
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.pcf"));
+    EXPECT_TRUE(read_file(dir / "shared" / "new.pcf") == brinvex::json::write(sample_preset()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 2);
 }
 
 TEST_F(PresetFiles, RefusesFilesThatHoldNoPreset) {

@@ -33,12 +33,14 @@ void add_bare_handler(brinvex_configurator::platform::Window& window) {
 
 int main(int argc, char** argv) {
     using namespace brinvex_configurator;
-    main::Registered registered;
     return main::run_program(
         argc, argv,
-        [&registered](platform::AppHandle& app) {
-            add_bare_handler(app.window);
-            return main::make_command_handler(app, registered);
+        []() -> brinvex::Result<platform::gtk::HandlerFactory, std::string> {
+            auto registered = std::make_shared<main::Registered>(cmd::start_hid_library().value());
+            return [registered](platform::AppHandle& app) {
+                add_bare_handler(app.window);
+                return main::make_command_handler(app, *registered);
+            };
         },
         // A page of the program's own origin that runs nothing (it is not found), so that the
         // interface's own work does not run beside the measurement.

@@ -53,7 +53,7 @@ int main() {
     platform::TaskPool workers;
     const platform::AppContext context;
     platform::AppHandle app{context, {}, window, dialogs, files, opener, workers};
-    main::Registered registered;
+    main::Registered registered(cmd::start_hid_library().value());
     const auto dispatcher = main::make_command_handler(app, registered);
 
     const nlohmann::json config =

@@ -85,6 +85,28 @@ TEST_F(CommandWalk, AnswersEachRequestOnceAndEndsWithItsInput) {
                      }));
 }
 
+// A name that is no command is answered as unknown before its arguments are looked at, however
+// deeply they nest; a command refuses such arguments.
+TEST_F(CommandWalk, AnUnknownNameIsNotFoundWhateverItsArguments) {
+    IpcRunProcess run(env(""));
+    const std::string deep = R"({"config":)" + nested(100000) + "}";
+    for (const char* name : {"no_such_command", "Load_preset_kb", "load_preset_kb "}) {
+        run.send_line(R"({"id":")" + std::string(name) + R"(","cmd":")" + name + R"(","args":)" + deep + "}");
+    }
+    run.send_line(R"({"id":"known","cmd":"load_preset_kb","args":)" + deep + "}");
+    EXPECT_EQ(run.finish(), 0);
+    std::multiset<std::string> lines(run.lines().begin(), run.lines().end());
+    EXPECT_EQ(lines, (std::multiset<std::string>{
+                         R"({"id":"no_such_command","err":"command no_such_command not found"})",
+                         R"({"id":"Load_preset_kb","err":"command Load_preset_kb not found"})",
+                         R"({"id":"load_preset_kb ","err":"command load_preset_kb  not found"})",
+                         R"({"id":"known","err":)" +
+                             json(args_failure("load_preset_kb", "config", "the value nests deeper than 128 levels"))
+                                 .dump() +
+                             "}",
+                     }));
+}
+
 // An image the pad's boot loader takes: longer than 512 bytes, with its marker at offset 52.
 json firmware_image() {
     json image = json::array();

@@ -5,7 +5,6 @@
 // the interface can also answer the file dialogs the interface opens.
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,19 +44,25 @@ int main(int argc, char** argv) {
             device_commands = true;
         }
     }
-    // As in the program: the HID library is initialised on the main thread before any other starts.
-    std::optional<main::Registered> registered;
-    if (device_commands) {
-        registered.emplace();
-    }
     return brinvex_configurator::main::run_program(
         argc, argv,
-        [&registered](platform::AppHandle& app) -> std::unique_ptr<platform::CommandHandler> {
-            auto tests = std::make_unique<platform::e2e::TestCommands>(app);
-            if (!registered) {
-                return tests;
+        [device_commands]() -> brinvex::Result<platform::gtk::HandlerFactory, std::string> {
+            // As in the program: the HID library starts on the main thread before any other thread.
+            std::shared_ptr<main::Registered> registered;
+            if (device_commands) {
+                auto library = cmd::start_hid_library();
+                if (!library) {
+                    return brinvex::make_unexpected(std::move(library.error()));
+                }
+                registered = std::make_shared<main::Registered>(std::move(*library));
             }
-            return std::make_unique<BothHandlers>(std::move(tests), main::make_command_handler(app, *registered));
+            return [registered](platform::AppHandle& app) -> std::unique_ptr<platform::CommandHandler> {
+                auto tests = std::make_unique<platform::e2e::TestCommands>(app);
+                if (!registered) {
+                    return tests;
+                }
+                return std::make_unique<BothHandlers>(std::move(tests), main::make_command_handler(app, *registered));
+            };
         },
         [&page](platform::AppContext& context) {
             if (!page.empty()) {
