@@ -1,7 +1,9 @@
 // Every page of the interface once, on the demo program with simulated devices of every family: the
-// empty state, the device list, each family's page (the keyboard's in each of its modes), the
-// developer views, the upload page and the firmware-update page. Each page is shown with no page
-// error and saved as build/e2e-screenshots/walk/NN-name.png, so a page that breaks anywhere shows.
+// empty state, the device list, each family's page (the 4-key pad's lighting tab, the keyboard's in
+// each of its modes), the developer views, the upload page and the firmware-update page. Each page is
+// shown with no page error and saved as build/e2e-screenshots/walk/NN-name.png, so a page that breaks
+// anywhere shows. At each stop the page is shown in each of the five languages in turn, and every
+// text must fit (text_fit.mjs); a language in which one does not is saved as walk/NN-name-<code>.png.
 //
 // Run it alone after a build:
 //   cd tests/e2e && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test walk.test.mjs
@@ -23,6 +25,9 @@ import {
   waitForStatus,
 } from './page.mjs';
 import { waitForDeveloperPage } from './developer_page.mjs';
+import { clickKey } from './keyboard_page.mjs';
+import { clickCap } from './pads_page.mjs';
+import { checkEachLanguage, describeProblems } from './text_fit.mjs';
 
 const FAMILIES = [
   { tag: '4k', name: 'Brinvex', version: '0.1.1' },
@@ -34,10 +39,28 @@ const KEYBOARD_MODES = ['Key setting', 'Key bind', 'Key calibration', 'Device de
 
 const walkDir = path.join(screenshotDir, 'walk');
 let shot = 0;
-/** Saves the page as walk/NN-name.png, numbered in the order of the walk. */
-function walkScreenshot(driver, name) {
+/** Saves the page as walk/NN-name.png, numbered in the order of the walk; answers NN-name. */
+async function walkScreenshot(driver, name) {
   shot += 1;
-  return screenshot(driver, path.join('walk', `${String(shot).padStart(2, '0')}-${name}`));
+  const numbered = `${String(shot).padStart(2, '0')}-${name}`;
+  await screenshot(driver, path.join('walk', numbered));
+  return numbered;
+}
+
+// The status lines of the walk's stops, as message keys: checked in each language, the status line is
+// set as the page would have in that language (a user picks the language before connecting).
+const NOT_CONNECTED = { key: 'device_disconnected' };
+const connectedStatus = (version) => ({ key: 'connected_device', params: { version } });
+
+/** The texts that do not fit so far; each test ends by asserting that there are none. */
+const misfits = [];
+/** A stop of the walk: its screenshot, then the text check in each language. */
+async function stop(driver, name, status) {
+  misfits.push(...(await checkEachLanguage(driver, await walkScreenshot(driver, name), { status })));
+}
+function assertTextsFit() {
+  const found = misfits.splice(0);
+  assert.equal(found.length, 0, `Texts that do not fit:\n${describeProblems(found)}`);
 }
 
 /** Waits until the device list shows these names, in any order (re-attached devices move). */
@@ -76,11 +99,12 @@ describe('a walk through every page', () => {
 
   it('the empty state, then the device list with every family', async () => {
     assert.equal(await contentText(driver), 'Please connect the device first');
-    await walkScreenshot(driver, 'no-device');
+    await stop(driver, 'no-device', NOT_CONNECTED);
     for (const f of FAMILIES) [ids[f.tag]] = sim.attach(f.tag);
     sim.attach('v3');
     await waitForListed(driver, EVERY_NAME);
-    await walkScreenshot(driver, 'device-list');
+    await stop(driver, 'device-list', NOT_CONNECTED);
+    assertTextsFit();
   });
 
   for (const f of FAMILIES) {
@@ -88,19 +112,40 @@ describe('a walk through every page', () => {
       await clickRowButton(driver, f.name, 'connect');
       await waitForStatus(driver, `Device connected, firmware version: ${f.version}`, 10000);
       await waitFor(driver, `return !document.querySelector('.device-list') && document.querySelector('#main').children.length > 0;`);
+      const status = connectedStatus(f.version);
       if (f.tag === 'kb') {
         for (const [i, mode] of KEYBOARD_MODES.entries()) {
           await (await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`))).click();
           await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, 5000, mode);
-          await walkScreenshot(driver, `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`);
+          const name = `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`;
+          await stop(driver, name, status);
+          if (i === 0) {
+            // The travel panel's fields show for a selected key.
+            await clickKey(driver, 0);
+            await waitFor(driver, `return !!document.querySelector('.config-keys .travel-form');`);
+            await stop(driver, `${name}-key-selected`, status);
+            await clickKey(driver, 0);
+          }
         }
         await (await driver.findElement(By.css('.load-preset'))).click();
         await driver.wait(until.elementLocated(By.css('.n-modal')), 5000);
-        await walkScreenshot(driver, 'keyboard-presets');
+        await stop(driver, 'keyboard-presets', status);
         await driver.actions().sendKeys('\uE00C').perform(); // Escape
         await waitForNoModal(driver);
       } else {
-        await walkScreenshot(driver, `page-${f.tag}`);
+        await stop(driver, `page-${f.tag}`, status);
+        if (f.tag === '4k') {
+          await (await driver.findElement(By.css('.switch-tab'))).click();
+          await waitFor(driver, `return !!document.querySelector('.color-setting .mode-menu');`);
+          await stop(driver, 'page-4k-lighting', status);
+        }
+        if (f.tag === '21se') {
+          // A Hall key shows the travel panel; the plain keys are the narrow caps.
+          await clickCap(driver, 0);
+          await stop(driver, 'page-21se-hall-key', status);
+          await clickCap(driver, 4);
+          await stop(driver, 'page-21se-plain-key', status);
+        }
       }
       await app.assertNoPageErrors();
 
@@ -112,16 +157,17 @@ describe('a walk through every page', () => {
       assert.match(errors[0], /the connection broke:/);
       [ids[f.tag]] = sim.attach(f.tag);
       await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 5;`);
+      assertTextsFit();
     });
   }
 
   it('the developer views: text, live values and the keyboard\'s text', async () => {
     await enterDeveloperMode(driver, 'Brinvex SE v2');
     await waitForDeveloperPage(driver, 'return page.editor;');
-    await walkScreenshot(driver, 'developer-text');
+    await stop(driver, 'developer-text', connectedStatus('0.1.1'));
     await clickButton(driver, 'Debug');
     await waitForDeveloperPage(driver, 'return page.table?.rows.length === 3;');
-    await walkScreenshot(driver, 'developer-live-values');
+    await stop(driver, 'developer-live-values', connectedStatus('0.1.1'));
     // The first "Exit" is the live values' toggle, the second leaves developer mode.
     await clickButton(driver, 'Exit');
     await waitForDeveloperPage(driver, 'return page.editor;');
@@ -131,9 +177,10 @@ describe('a walk through every page', () => {
     await enterDeveloperMode(driver, 'Tamsel');
     await waitForDeveloperPage(driver, 'return page.editor;');
     assert.deepEqual(await headerControls(driver), { buttons: ['Erase Firmware', 'Sync Config', 'Exit'], language: null });
-    await walkScreenshot(driver, 'developer-keyboard-text');
+    await stop(driver, 'developer-keyboard-text', connectedStatus('0.1.3'));
     await clickButton(driver, 'Exit');
     await waitForStatus(driver, 'Device not connected');
+    assertTextsFit();
   });
 
   it('developer mode with nothing connected, and the upload page', async () => {
@@ -144,7 +191,7 @@ describe('a walk through every page', () => {
     await waitForStatus(driver, 'Unsupported device');
     await waitForDeveloperPage(driver, 'return !page.editor && !page.table && !page.upload;');
     assert.deepEqual(await headerControls(driver), { buttons: ['Firmware Update', 'Exit'], language: null });
-    await walkScreenshot(driver, 'developer-nothing-connected');
+    await stop(driver, 'developer-nothing-connected', { key: 'unknown_device' });
     await clickButton(driver, 'Exit');
     await waitForStatus(driver, 'Device not connected');
 
@@ -153,11 +200,11 @@ describe('a walk through every page', () => {
     await driver.executeScript(
       `[...document.querySelectorAll('.device-list .n-list-item')].find((r) => r.innerText.includes('IAP')).scrollIntoView({ block: 'nearest' });`,
     );
-    await walkScreenshot(driver, 'device-list-boot-loader');
+    await stop(driver, 'device-list-boot-loader', NOT_CONNECTED);
     await clickRowButton(driver, 'Brinvex', 'Continue upgrade');
     await waitForStatus(driver, 'Firmware Update Mode');
     await waitForDeveloperPage(driver, 'return page.upload?.dropShown;');
-    await walkScreenshot(driver, 'upload');
+    await stop(driver, 'upload', { key: 'iap_connected' });
     // "Exit" leaves the upload mode, then developer mode.
     await clickButton(driver, 'Exit');
     await waitForDeveloperPage(driver, 'return !page.upload;');
@@ -165,6 +212,7 @@ describe('a walk through every page', () => {
     await waitFor(driver, `return !document.querySelector('.developer-page');`);
     sim.detach(loader);
     await waitFor(driver, `return document.querySelectorAll('.device-list .n-list-item').length === 5;`);
+    assertTextsFit();
   });
 
   it('the firmware-update page, which stays for the rest of the run', async () => {
@@ -178,6 +226,7 @@ describe('a walk through every page', () => {
     await clickRowButton(driver, 'Brinvex', 'connect');
     await waitForStatus(driver, 'Device version 0.0.9 does not match this program, please update the firmware');
     await waitFor(driver, `return document.querySelector('#main .n-result');`);
-    await walkScreenshot(driver, 'firmware-update');
+    await stop(driver, 'firmware-update', { key: 'bad_firmware_version', params: { version: '0.0.9' } });
+    assertTextsFit();
   });
 });

@@ -8,6 +8,7 @@ export {
   FALLBACK_LANGUAGE,
   START_LANGUAGE,
   isLanguageCode,
+  languageTag,
   languages,
   type Language,
   type LanguageCode,
