@@ -14,6 +14,13 @@ if(BRINVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A whole build (CI) compiles each target's sources in a few units, so that the heavy headers and the
+# templates they share are compiled once per unit instead of once per file. Off for day-to-day work,
+# where a change then recompiles only its own file.
+if(BRINVEX_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+
 # Compiler warnings for our own targets (not for third-party code).
 function(brinvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -43,4 +50,5 @@ function(brinvex_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   brinvex_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY BRINVEX_TEST_TARGETS ${name})
 endfunction()
