@@ -14,6 +14,47 @@ if(BRINVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A whole build (CI) compiles each target's sources in a few units, so that the heavy headers and the
+# templates they share are compiled once per unit instead of once per file. Off for day-to-day work,
+# where a change then recompiles only its own file.
+if(BRINVEX_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+
+# The JSON library, GoogleTest and the standard headers the tree uses most are compiled once per build
+# into two precompiled headers, one for the libraries and programs and one for the tests, which every
+# target of the tree reuses. Not in the fuzz build, whose library takes options of its own.
+set(brinvex_pch_headers <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
+  <mutex> <optional> <span> <string> <string_view> <thread> <tuple> <utility> <vector>
+  <nlohmann/json.hpp> <tl/expected.hpp>)
+function(brinvex_precompiled_headers)
+  if(BRINVEX_FUZZ)
+    return()
+  endif()
+  add_library(brinvex_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(brinvex_pch PRIVATE nlohmann_json::nlohmann_json tl::expected)
+  target_precompile_headers(brinvex_pch PRIVATE ${brinvex_pch_headers})
+  brinvex_warnings(brinvex_pch)  # -Wpedantic changes what the compiler predefines
+  if(BRINVEX_TESTS)
+    add_library(brinvex_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(brinvex_test_pch PRIVATE nlohmann_json::nlohmann_json tl::expected GTest::gtest GTest::gmock)
+    target_precompile_headers(brinvex_test_pch PRIVATE ${brinvex_pch_headers} <gtest/gtest.h> <gmock/gmock.h>)
+    brinvex_warnings(brinvex_test_pch)
+  endif()
+endfunction()
+
+# brinvex_use_pch(target [TESTS]): the target compiles with the tree's precompiled headers.
+function(brinvex_use_pch target)
+  if(BRINVEX_FUZZ)
+    return()
+  endif()
+  if(ARGV1 STREQUAL "TESTS")
+    target_precompile_headers(${target} REUSE_FROM brinvex_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM brinvex_pch)
+  endif()
+endfunction()
+
 # Compiler warnings for our own targets (not for third-party code).
 function(brinvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -31,6 +72,7 @@ function(brinvex_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   brinvex_warnings(${name})
+  brinvex_use_pch(${name})
 endfunction()
 
 # brinvex_test(name SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
@@ -42,5 +84,7 @@ function(brinvex_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   brinvex_warnings(${name})
+  brinvex_use_pch(${name} TESTS)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY BRINVEX_TEST_TARGETS ${name})
 endfunction()

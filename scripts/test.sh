@@ -3,14 +3,44 @@
 #   the unit tests (CTest), the same tests under AddressSanitizer + UBSan and under ThreadSanitizer,
 #   the fuzz targets for a bounded time, the web interface's unit tests and the end-to-end tests on
 #   the real window (again on the ThreadSanitizer build).
+# Each step prints its wall time when it ends; the last lines list every step's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 
-bash scripts/deps.sh
+step_names=()
+step_times=()
+step_name=""
+step_start=0
+end_step() {
+  [[ -n $step_name ]] || return 0
+  local took=$((SECONDS - step_start))
+  step_names+=("$step_name")
+  step_times+=("$took")
+  printf '==== %s: %dm%02ds\n' "$step_name" $((took / 60)) $((took % 60))
+  step_name=""
+}
+step() {
+  end_step
+  step_name="$*"
+  step_start=$SECONDS
+  printf '\n==== %s\n' "$*"
+}
+step_times_table() {
+  local status=$?
+  end_step
+  printf '\n==== wall time of each step\n'
+  local i
+  for i in "${!step_names[@]}"; do
+    printf '%6dm%02ds  %s\n' $((step_times[i] / 60)) $((step_times[i] % 60)) "${step_names[i]}"
+  done
+  printf '%6dm%02ds  in all%s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$( ((status == 0)) || echo " (failed)")"
+}
+trap step_times_table EXIT
 
-step() { printf '\n==== %s\n' "$*"; }
+step "packages"
+bash scripts/deps.sh
 
 # Totals over every runner, printed as the last line.
 passed=0
@@ -21,35 +51,49 @@ count_ctest() {  # ctest's closing line: "100% tests passed, 0 tests failed out 
   passed=$((passed + ${total:-0}))
 }
 
-step "build (warnings are errors)"
-cmake -S . -B build/test -G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_TESTS=ON >/dev/null
+# Every build: warnings are errors, each target compiled in a few large units, and line tables as the
+# only debug information (enough for every backtrace and sanitizer report; the whole tables cost a
+# fifth of the compile time).
+build_options=(-G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_UNITY=ON
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
+
+step "build"
+cmake -S . -B build/test "${build_options[@]}" -DBRINVEX_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 
 step "unit tests"
 ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/ctest-test.log
 count_ctest build/ctest-test.log
 
-step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_WERROR=ON -DBRINVEX_SANITIZE=ON \
+step "build under AddressSanitizer and UndefinedBehaviorSanitizer"
+# Only the test programs: none of these tests runs the window program.
+cmake -S . -B build/asan "${build_options[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_SANITIZE=ON \
   -DBRINVEX_WEB=OFF >/dev/null
-cmake --build build/asan -j "$jobs"
+cmake --build build/asan -j "$jobs" --target unit_tests
+
+step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee build/ctest-asan.log
 count_ctest build/ctest-asan.log
 
-step "unit, device and dispatcher tests under ThreadSanitizer"
-# The web interface is built here too: the end-to-end tests run again on these programs below.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINVEX_WERROR=ON -DBRINVEX_TSAN=ON >/dev/null
+step "build under ThreadSanitizer"
+# The programs embed the web interface of the first build: the end-to-end tests run again on them below.
+cmake -S . -B build/tsan "${build_options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINVEX_TSAN=ON \
+  -DBRINVEX_WEB_DIST="$root/build/test/web/dist" >/dev/null
 cmake --build build/tsan -j "$jobs"
+
+step "unit, device and dispatcher tests under ThreadSanitizer"
 tsan_options="suppressions=$root/cmake/tsan-suppressions.txt second_deadlock_stack=1"
 TSAN_OPTIONS="$tsan_options halt_on_error=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" | tee build/ctest-tsan.log
 count_ctest build/ctest-tsan.log
 
-step "fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
+step "build of the fuzz targets"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz "${build_options[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
   -DBRINVEX_TESTS=OFF -DBRINVEX_WEB=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs"
+
+step "fuzz targets"
 shopt -s nullglob
 fuzz_targets=(build/fuzz/fuzz/*_fuzz)
 # FUZZ_SECONDS is the fuzzing time of the whole step, shared evenly among the targets.
@@ -66,7 +110,8 @@ done
 
 if [[ -f web/package.json ]]; then
   step "web type check and unit tests"
-  (cd web && npm ci --no-audit --no-fund && npx vue-tsc --noEmit && npx vitest run) | tee build/vitest.log
+  # The build above installed the web interface's packages (npm ci).
+  (cd web && npx vue-tsc --noEmit && npx vitest run) | tee build/vitest.log
   # "Tests  5 passed (5)"
   n=$(sed 's/\x1b\[[0-9;]*m//g' build/vitest.log | grep -E '^ +Tests +[0-9]+ passed' | tail -n 1 | awk '{print $2}' || true)
   passed=$((passed + ${n:-0}))

@@ -14,7 +14,7 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 // Debug form of a text: quoted, with quotes, backslashes and control characters escaped.
-std::string quoted(std::string_view s) {
+std::string debug_quoted(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
@@ -63,17 +63,17 @@ std::string DeviceError::debug() const {
             [](const EmptyConfig&) -> std::string { return "EmptyConfig"; },
             [](const Disconnect&) -> std::string { return "Disconnect"; },
             [](const ConfigCborParseFailed& e) -> std::string {
-                return fmt::format("ConfigCborParseFailed({})", quoted(e.reason));
+                return fmt::format("ConfigCborParseFailed({})", debug_quoted(e.reason));
             },
             [](const ConfigDataCheckFailed& e) -> std::string {
-                return fmt::format("ConfigDataCheckFailed({}, {})", quoted(e.key), e.value);
+                return fmt::format("ConfigDataCheckFailed({}, {})", debug_quoted(e.key), e.value);
             },
-            [](const ReadFailed& e) -> std::string { return fmt::format("ReadFailed({})", quoted(e.reason)); },
+            [](const ReadFailed& e) -> std::string { return fmt::format("ReadFailed({})", debug_quoted(e.reason)); },
             [](const UnexceptedResponse& e) -> std::string {
                 return fmt::format("UnexceptedResponse({})", e.packet.debug());
             },
-            [](const Utf8Error& e) -> std::string { return fmt::format("Utf8Error({})", quoted(e.fault.message())); },
-            [](const Other& e) -> std::string { return fmt::format("Other({})", quoted(e.text)); },
+            [](const Utf8Error& e) -> std::string { return fmt::format("Utf8Error({})", debug_quoted(e.fault.message())); },
+            [](const Other& e) -> std::string { return fmt::format("Other({})", debug_quoted(e.text)); },
         },
         v_);
 }

@@ -17,6 +17,8 @@ using brinvex::cbor::decode;
 using cbor_test::Bytes;
 using cbor_test::cat;
 using cbor_test::Device;
+using cbor_test::example_device;
+using cbor_test::example_key;
 using cbor_test::hex;
 using cbor_test::KeyRTConfig;
 using cbor_test::repeat;
@@ -67,8 +69,6 @@ Bytes km_items() {
 }
 Bytes km_raw() { return cat({hex("01 01 01 01 01 01 01 1D 1B 06 19 14 1A 08"), Bytes(28, 0)}); }
 
-const KeyRTConfig example_key{16, 16, 30, 0, true};
-
 // The entries of the key example: key bytes followed by value bytes.
 Entries key_entries() {
   return {{"p", hex("61 70 10")},
@@ -90,23 +90,6 @@ Entries device_entries() {
           {"c", hex("61 63 1A FF FF FF FF")},
           {"spc", hex("63 73 70 63 01")},
           {"so", cat({hex("62 73 6F 85"), repeat(hex("A2 61 31 00 61 32 00"), 5)})}};
-}
-
-Device example_device() {
-  Device device;
-  device.ks.fill(example_key);
-  const std::uint8_t codes[] = {0x1D, 0x1B, 0x06, 0x19, 0x14, 0x1A, 0x08};
-  for (std::size_t i = 0; i < 7; ++i) {
-    device.km[i] = 1;
-    device.km[7 + i] = codes[i];
-  }
-  device.jet = 120;
-  device.hr = device.kp = device.ac = true;
-  device.hf = 1;
-  device.mb = 50;
-  device.c = 0xFFFFFFFF;
-  device.spc = 1;
-  return device;
 }
 
 template <class T>

@@ -64,4 +64,24 @@ struct Device {
       brinvex::cbor::field("so", &Device::so));
 };
 
+// The examples the reader and writer tests share: one key, and the record with four of it.
+inline const KeyRTConfig example_key{16, 16, 30, 0, true};
+
+inline Device example_device() {
+  Device device;
+  device.ks.fill(example_key);
+  const std::uint8_t codes[] = {0x1D, 0x1B, 0x06, 0x19, 0x14, 0x1A, 0x08};
+  for (std::size_t i = 0; i < 7; ++i) {
+    device.km[i] = 1;
+    device.km[7 + i] = codes[i];
+  }
+  device.jet = 120;
+  device.hr = device.kp = device.ac = true;
+  device.hf = 1;
+  device.mb = 50;
+  device.c = 0xFFFFFFFF;
+  device.spc = 1;
+  return device;
+}
+
 }  // namespace cbor_test

@@ -16,27 +16,10 @@ namespace {
 
 using brinvex::cbor::encode;
 using cbor_test::Bytes;
+using cbor_test::example_device;
+using cbor_test::example_key;
 using cbor_test::hex;
 using cbor_test::to_hex;
-
-const cbor_test::KeyRTConfig example_key{16, 16, 30, 0, true};
-
-cbor_test::Device example_device() {
-  cbor_test::Device device;
-  device.ks.fill(example_key);
-  const std::uint8_t codes[] = {0x1D, 0x1B, 0x06, 0x19, 0x14, 0x1A, 0x08};
-  for (int i = 0; i < 7; ++i) {
-    device.km[static_cast<std::size_t>(i)] = 1;
-    device.km[static_cast<std::size_t>(7 + i)] = codes[i];
-  }
-  device.jet = 120;
-  device.hr = device.kp = device.ac = true;
-  device.hf = 1;
-  device.mb = 50;
-  device.c = 0xFFFFFFFF;
-  device.spc = 1;
-  return device;
-}
 
 TEST(CborWriter, WorkedExamplesAreByteExact) {
   EXPECT_EQ(to_hex(encode(example_key)), to_hex(cbor_test::key_example()));

@@ -36,7 +36,7 @@ struct Rig {
 // The first report of a Ping reply that announces 100 data bytes.
 std::vector<std::uint8_t> reply_first_report_only() { return {3, 0, 100}; }
 
-std::vector<std::uint8_t> counting(std::size_t n) {
+std::vector<std::uint8_t> sample_bytes(std::size_t n) {
     std::vector<std::uint8_t> data(n);
     for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return data;
@@ -44,20 +44,20 @@ std::vector<std::uint8_t> counting(std::size_t n) {
 
 TEST(Send, PausesAfterEveryReportTheLastIncluded) {
     Rig rig;
-    ASSERT_TRUE(rig.link->send_packet(Packet{102, counting(125)}));
+    ASSERT_TRUE(rig.link->send_packet(Packet{102, sample_bytes(125)}));
     EXPECT_EQ(rig.kinds(), (std::vector{Kind::Write, Kind::Sleep, Kind::Write, Kind::Sleep, Kind::Write, Kind::Sleep}));
     for (const auto& e : rig.fake->events()) {
         if (e.kind == Kind::Sleep) {
             EXPECT_EQ(e.duration, kReportPause);
         }
     }
-    EXPECT_EQ(rig.fake->sent_packets(), (std::vector{Packet{102, counting(125)}}));
+    EXPECT_EQ(rig.fake->sent_packets(), (std::vector{Packet{102, sample_bytes(125)}}));
 }
 
 TEST(Send, FailedSecondWriteLeavesTheThirdUnwritten) {
     Rig rig;
     rig.fake->fail_write_at(1);
-    auto result = rig.link->send_packet(Packet{102, counting(125)});
+    auto result = rig.link->send_packet(Packet{102, sample_bytes(125)});
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is<DeviceError::Disconnect>());
     EXPECT_EQ(rig.kinds(), (std::vector{Kind::Write, Kind::Sleep}));
@@ -65,11 +65,11 @@ TEST(Send, FailedSecondWriteLeavesTheThirdUnwritten) {
 
 TEST(Send, UnpacedAndPaddedModes) {
     Rig unpaced;
-    ASSERT_TRUE(unpaced.link->send_packet(Packet{11, counting(70)}, SendMode::Unpaced));
+    ASSERT_TRUE(unpaced.link->send_packet(Packet{11, sample_bytes(70)}, SendMode::Unpaced));
     EXPECT_EQ(unpaced.kinds(), (std::vector{Kind::Write, Kind::Write}));
 
     Rig padded(kSeV2Family);
-    ASSERT_TRUE(padded.link->send_packet(Packet{103, counting(10)}, SendMode::Padded));
+    ASSERT_TRUE(padded.link->send_packet(Packet{103, sample_bytes(10)}, SendMode::Padded));
     auto sent = padded.fake->sent_packets();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].data.size(), 62u);
@@ -91,11 +91,11 @@ TEST(Read, AcknowledgementsByReplyLength) {
     };
     for (auto c : {Case{0, 0}, Case{61, 0}, Case{62, 1}, Case{125, 1}, Case{126, 2}, Case{300, 4}}) {
         Rig rig;
-        rig.fake->queue_reply(1, counting(c.length));
+        rig.fake->queue_reply(1, sample_bytes(c.length));
         auto reply = rig.link->read_packet();
         ASSERT_TRUE(reply) << c.length;
         EXPECT_EQ(reply->id, 1);
-        EXPECT_EQ(reply->data, counting(c.length)) << c.length;
+        EXPECT_EQ(reply->data, sample_bytes(c.length)) << c.length;
         const auto sent = rig.fake->sent_packets();
         ASSERT_EQ(sent.size(), c.acks) << c.length;
         for (std::size_t k = 0; k < sent.size(); ++k) {
@@ -108,7 +108,7 @@ TEST(Read, AcknowledgementsByReplyLength) {
 TEST(Read, AcknowledgementCarriesTheReplyIdAndWrapsAfter255) {
     Rig rig;
     const std::size_t length = 61 + 64 * 256;  // 256 further reports
-    rig.fake->queue_reply(16, counting(length));
+    rig.fake->queue_reply(16, sample_bytes(length));
     auto reply = rig.link->read_packet();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->data.size(), length);
@@ -127,7 +127,7 @@ TEST(Read, IdOutsideTheFamilySetFailsBeforeAnyAcknowledgement) {
     for (auto c : {Case{&kKeyboardFamily, 4}, Case{&kKeyboardFamily, 17}, Case{&kKeyboardFamily, 101},
                    Case{&kV3Family, 103}, Case{&kSeV2Family, 50}, Case{&kFourKeyFamily, 4}}) {
         Rig rig(*c.family);
-        rig.fake->queue_reply(c.id, counting(200));
+        rig.fake->queue_reply(c.id, sample_bytes(200));
         auto reply = rig.link->read_packet();
         ASSERT_FALSE(reply);
         EXPECT_TRUE(reply.error().is<DeviceError::InvalidPacket>()) << int(c.id);
@@ -137,7 +137,7 @@ TEST(Read, IdOutsideTheFamilySetFailsBeforeAnyAcknowledgement) {
 
 TEST(Read, LostDeviceIsDisconnect) {
     Rig failing;
-    failing.fake->queue_reply(1, counting(100));
+    failing.fake->queue_reply(1, sample_bytes(100));
     failing.fake->fail_read_at(1);
     auto reply = failing.link->read_packet();
     ASSERT_FALSE(reply);
@@ -150,7 +150,7 @@ TEST(Read, LostDeviceIsDisconnect) {
     EXPECT_EQ(silent.fake->events().back().duration, kReplyTimeout);
 
     Rig ack_fails;
-    ack_fails.fake->queue_reply(1, counting(100));
+    ack_fails.fake->queue_reply(1, sample_bytes(100));
     ack_fails.fake->fail_write_at(0);
     auto cut = ack_fails.link->read_packet();
     ASSERT_FALSE(cut);
@@ -176,7 +176,7 @@ TEST(Ping, ResultByAnswer) {
     }
     {
         Rig rig;  // a long answer read without acknowledgements
-        rig.fake->queue_reply(3, counting(100));
+        rig.fake->queue_reply(3, sample_bytes(100));
         EXPECT_EQ(rig.link->ping(), true);
         EXPECT_EQ(rig.fake->sent_packets().size(), 1u);
     }

@@ -42,7 +42,7 @@ TEST(KeyValue, JsonWriting) {
               R"([{"t":"None"},{"t":"Mouse","c":3}])");
 }
 
-struct Case {
+struct ReadCase {
     std::string input;
     std::string expected;  // error text, or the written form of the binding read
 };
@@ -54,7 +54,7 @@ std::string outcome(const Result<KeyValue, std::string>& result) {
 // Both sources give these; in a command argument the keys are sorted first, which these cases
 // either do not depend on or already have.
 TEST(KeyValue, JsonReadingInBothSources) {
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {R"({"t":"None"})", R"({"t":"None"})"},
         {R"({"c":null,"t":"None"})", R"({"t":"None"})"},
         {R"({"c":0,"t":"None"})", "invalid type: integer `0`, expected unit variant KeyValue::None"},
@@ -95,7 +95,7 @@ TEST(KeyValue, JsonReadingInBothSources) {
 }
 
 TEST(KeyValue, JsonTextKeyOrderAndRepeats) {
-    const std::vector<Case> cases = {
+    const std::vector<ReadCase> cases = {
         {R"({"t":"Keyboard","c":4})", R"({"t":"Keyboard","c":4})"},
         {R"({"x":0,"t":"Keyboard","y":1,"c":4,"z":2})", R"({"t":"Keyboard","c":4})"},
         {R"({"t":"None","c":0})", "invalid type: integer `0`, expected unit variant KeyValue::None"},

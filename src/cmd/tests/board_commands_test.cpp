@@ -110,8 +110,8 @@ protected:
     }
 };
 
-using Families = ::testing::Types<Keyboard, V3>;
-TYPED_TEST_SUITE(BoardCommands, Families);
+using BoardFamilies = ::testing::Types<Keyboard, V3>;
+TYPED_TEST_SUITE(BoardCommands, BoardFamilies);
 
 TYPED_TEST(BoardCommands, EmptySlotAnswersDeviceDisconnectedAndSendsNothing) {
     using F = TypeParam;

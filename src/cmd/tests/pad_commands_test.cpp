@@ -142,8 +142,8 @@ protected:
     }
 };
 
-using Families = ::testing::Types<FourKey, SeV2, SeV21>;
-TYPED_TEST_SUITE(PadCommands, Families);
+using PadFamilies = ::testing::Types<FourKey, SeV2, SeV21>;
+TYPED_TEST_SUITE(PadCommands, PadFamilies);
 
 TYPED_TEST(PadCommands, EmptySlotAnswersDeviceDisconnectedAndSendsNothing) {
     using F = TypeParam;

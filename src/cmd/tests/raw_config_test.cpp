@@ -22,6 +22,7 @@
 #include "tamsel/src/cbor.hpp"
 
 namespace brinvex_configurator::cmd {
+namespace raw_text_families {
 namespace {
 
 using testing::Bytes;
@@ -341,4 +342,5 @@ TEST(RawConfigCheck, EachFamilyTakesItsOwnText) {
 }
 
 }  // namespace
+}  // namespace raw_text_families
 }  // namespace brinvex_configurator::cmd

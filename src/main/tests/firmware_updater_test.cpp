@@ -87,7 +87,7 @@ TEST_F(FirmwareUpdater, AFailureIsShownAndTheTaskEnds) {
 }
 
 // A file dialog the test answers when it chooses.
-class HeldFileDialogs final : public platform::FileDialogs {
+class ChosenFileDialog final : public platform::FileDialogs {
 public:
     std::promise<std::optional<fs::path>> choice;
     std::optional<fs::path> open_file(const std::vector<platform::FileFilter>&) override {
@@ -100,7 +100,7 @@ public:
 
 TEST_F(FirmwareUpdater, TheCommandAnswersBeforeTheDialogIsClosed) {
     install_stub();
-    HeldFileDialogs held;
+    ChosenFileDialog held;
     platform::testing::FakeUrlOpener opener;
     platform::testing::FakeWindow window;
     const platform::AppContext context;

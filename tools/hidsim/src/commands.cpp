@@ -30,14 +30,6 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
-std::string narrow(const std::wstring& text) {
-  std::string out;
-  for (const auto c : text) {
-    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  }
-  return out;
-}
-
 std::string describe(const Unit& unit) {
   const auto& info = family_info(unit.presenting());
   char pid[8];
@@ -55,6 +47,14 @@ std::string describe(const Unit& unit) {
 }
 
 }  // namespace
+
+std::string narrow(const std::wstring& text) {
+  std::string out;
+  for (const auto c : text) {
+    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  return out;
+}
 
 void apply_fault(Bus& bus, std::string_view target, std::string_view fault) {
   auto* unit = bus.find(target);

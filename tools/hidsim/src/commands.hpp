@@ -11,6 +11,9 @@ class Bus;
 // the output; an answer that begins with "error:" reports a failure.
 std::string run_command(Bus& bus, std::string_view line);
 
+// A device string (serial number, product name) as ASCII, '?' for any other character.
+std::string narrow(const std::wstring& text);
+
 // Applies a fault by name to the device `target`. Throws std::invalid_argument.
 void apply_fault(Bus& bus, std::string_view target, std::string_view fault);
 

@@ -7,17 +7,6 @@
 #include "commands.hpp"
 
 namespace hidsim {
-namespace {
-
-std::string narrow(const std::wstring& text) {
-  std::string out;
-  for (const auto c : text) {
-    out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string attach(std::string_view setup) {
   const auto parsed = parse_device_setup(setup);

@@ -6,18 +6,17 @@ class FirmwareTest : public SimTest {};
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::uint8_t ok = 0x01;
 const std::uint8_t bad = 0x02;
 
 TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
   hidsim::reset("4k+fresh+cal=400");
   auto* dev = open(0xFE07);
-  EXPECT_EQ(exchange(dev, 16), std::make_pair(ok, Bytes{0, 0, 0, 1}));
-  EXPECT_EQ(exchange(dev, 104).first, ok);  // SaveKeyConfig
-  EXPECT_EQ(exchange(dev, 105).first, ok);  // SaveLightConfig
+  EXPECT_EQ(exchange(dev, 16), std::make_pair(reply_ok, Bytes{0, 0, 0, 1}));
+  EXPECT_EQ(exchange(dev, 104).first, reply_ok);  // SaveKeyConfig
+  EXPECT_EQ(exchange(dev, 105).first, reply_ok);  // SaveLightConfig
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{1, 1, 0, 1}));
 
-  EXPECT_EQ(exchange(dev, 9).first, ok);  // CalibrationKey
+  EXPECT_EQ(exchange(dev, 9).first, reply_ok);  // CalibrationKey
   auto live = exchange(dev, 11).second;   // Debug: four 8-byte records
   ASSERT_EQ(live.size(), 32u);
   for (int k = 0; k < 4; ++k) {
@@ -27,12 +26,12 @@ TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
   EXPECT_EQ(exchange(dev, 16).second[2], 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{1, 1, 1, 1}));
-  EXPECT_EQ(exchange(dev, 13).first, ok);  // SetMiddlePoint
+  EXPECT_EQ(exchange(dev, 13).first, reply_ok);  // SetMiddlePoint
 
-  EXPECT_EQ(exchange(dev, 106).first, ok);  // ClearKeyConfig
-  EXPECT_EQ(exchange(dev, 109).first, ok);  // ClearHallConfig
+  EXPECT_EQ(exchange(dev, 106).first, reply_ok);  // ClearKeyConfig
+  EXPECT_EQ(exchange(dev, 109).first, reply_ok);  // ClearHallConfig
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{0, 1, 0, 1}));
-  EXPECT_EQ(exchange(dev, 107).first, ok);  // ClearLightConfig
+  EXPECT_EQ(exchange(dev, 107).first, reply_ok);  // ClearLightConfig
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{0, 0, 0, 1}));
   EXPECT_EQ(hidsim::violation_count(), 0u);
 }
@@ -47,7 +46,7 @@ TEST_F(FirmwareTest, LiveValuesHaveTheFamilysLayoutAndMove) {
     SCOPED_TRACE(c.pid);
     auto* dev = open(c.pid);
     const auto first = exchange(dev, 11);
-    EXPECT_EQ(first.first, ok);
+    EXPECT_EQ(first.first, reply_ok);
     EXPECT_EQ(first.second.size(), c.size);
     bool moved = false;
     for (int i = 0; i < 20 && !moved; ++i) {
@@ -62,14 +61,14 @@ TEST_F(FirmwareTest, KeyRecordIsStoredAsSentAndReturnedOnRead) {
   hidsim::reset("4k");
   auto* dev = open(0xFE07);
   auto [id, record] = exchange(dev, 100);  // GetKeyConfig: the factory record, 119 bytes
-  ASSERT_EQ(id, ok);
+  ASSERT_EQ(id, reply_ok);
   ASSERT_EQ(record.size(), 119u);
   EXPECT_EQ(Bytes(record.end() - 5, record.end()), (Bytes{0x63, 0x65, 0x68, 0x73, 0xF5}));  // "ehs" true
   record[9] = 0x09;  // the first key's press travel: 8 -> 9
-  EXPECT_EQ(long_write(dev, 102, record).first, ok);
+  EXPECT_EQ(long_write(dev, 102, record).first, reply_ok);
   EXPECT_EQ(exchange(dev, 100).second, record);
   // A restart drops what was not saved.
-  EXPECT_EQ(exchange(dev, 15).first, ok);
+  EXPECT_EQ(exchange(dev, 15).first, reply_ok);
   ASSERT_TRUE(wait_for_product(0xFE07, false));
   ASSERT_TRUE(wait_for_product(0xFE07, true));
   dev = open(0xFE07);
@@ -105,7 +104,7 @@ TEST_F(FirmwareTest, KeyboardOnFirmware012KeepsTheOlderRecord) {
   EXPECT_EQ(new_record.size() - old_record.size(), tail.size() + 5 * 7);
 
   // the old firmware takes the older form; the current one refuses it
-  EXPECT_EQ(long_write(old_kb, 102, old_record).first, ok);
+  EXPECT_EQ(long_write(old_kb, 102, old_record).first, reply_ok);
   EXPECT_EQ(hidsim::violation_count(), 0u);
   EXPECT_EQ(long_write(new_kb, 102, old_record).first, bad);
   EXPECT_EQ(hidsim::violation_count(), 1u);
@@ -124,7 +123,7 @@ TEST_F(FirmwareTest, BoardLiveReadsAnswerPerPart) {
   for (const auto& c : kb_cases) {
     SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.part));
     const auto reply = exchange(kb, c.id, {c.part});
-    EXPECT_EQ(reply.first, ok);
+    EXPECT_EQ(reply.first, reply_ok);
     EXPECT_EQ(reply.second.size(), c.size);
   }
   EXPECT_EQ(exchange(kb, 11, {8}).first, bad);  // no part 8: refused
@@ -143,12 +142,12 @@ TEST_F(FirmwareTest, BoardLiveReadsAnswerPerPart) {
 TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
   hidsim::reset("kb+cal=400");
   auto* kb = open(0xFB01);
-  EXPECT_EQ(exchange(kb, 109).first, ok);  // ClearHallConfig: nothing calibrated
+  EXPECT_EQ(exchange(kb, 109).first, reply_ok);  // ClearHallConfig: nothing calibrated
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 0, 1}));
   EXPECT_EQ(exchange(kb, 52, {0}).second, Bytes(32, 0));
   EXPECT_EQ(exchange(kb, 108, {0}).second, Bytes(48, 0));
 
-  EXPECT_EQ(exchange(kb, 9, {3, 17}).first, ok);
+  EXPECT_EQ(exchange(kb, 9, {3, 17}).first, reply_ok);
   const auto states = exchange(kb, 51, {0}).second;
   EXPECT_EQ(states[3], 2);
   EXPECT_EQ(states[17], 2);
@@ -164,7 +163,7 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
   for (std::uint8_t k = 0; k < 64; ++k) {
     all[k] = k;
   }
-  EXPECT_EQ(long_write(kb, 9, all).first, ok);
+  EXPECT_EQ(long_write(kb, 9, all).first, reply_ok);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 1, 1}));
   const auto range = exchange(kb, 108, {0}).second;

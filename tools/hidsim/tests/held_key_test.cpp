@@ -6,8 +6,6 @@ class HeldKeyTest : public SimTest {};
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::uint8_t ok = 0x01;
-
 // Raw values at rest and at the bottom: key 0 reads 400 to 3200, key 1 407 to 3189, key 2 414 to
 // 3178, key 9 463 to 3161.
 TEST_F(HeldKeyTest, LiveValueRepliesCarryTheHeldReading) {
@@ -44,7 +42,7 @@ TEST_F(HeldKeyTest, LiveValueRepliesCarryTheHeldReading) {
     const auto [id, dev] = only(c.setup);
     ASSERT_EQ(hidsim::command("key " + id + " " + c.settings), "ok\n");
     const auto [reply_id, data] = exchange(dev, c.request, c.request_data);
-    EXPECT_EQ(reply_id, ok);
+    EXPECT_EQ(reply_id, reply_ok);
     ASSERT_GE(data.size(), c.offset + c.reading.size());
     EXPECT_EQ(Bytes(data.begin() + static_cast<std::ptrdiff_t>(c.offset),
                     data.begin() + static_cast<std::ptrdiff_t>(c.offset + c.reading.size())),
@@ -78,7 +76,7 @@ TEST_F(HeldKeyTest, HeldKeyReadsCalibratingWhileTheDeviceCalibrates) {
   hidsim::reset("3k+cal=5000");
   auto* dev = open(0xFE17);
   ASSERT_EQ(hidsim::command("key 3k-1 0 travel=100"), "ok\n");
-  ASSERT_EQ(exchange(dev, 9).first, ok);  // CalibrationKey
+  ASSERT_EQ(exchange(dev, 9).first, reply_ok);  // CalibrationKey
   const auto data = exchange(dev, 11).second;
   EXPECT_EQ(Bytes(data.begin() + 6, data.begin() + 8), (Bytes{0x00, 0x02}));
 }

@@ -15,6 +15,9 @@
 
 #include "hidsim/control.hpp"
 
+// The packet id of a successful reply.
+inline constexpr std::uint8_t reply_ok = 0x01;
+
 // Helpers for talking to the simulated devices the way a host does, byte by byte.
 class SimTest : public ::testing::Test {
  protected:

@@ -7,8 +7,6 @@ class StateTest : public SimTest {};
 using Bytes = std::vector<std::uint8_t>;
 using nlohmann::json;
 
-const std::uint8_t ok = 0x01;
-
 TEST_F(StateTest, ShowsEachFamilysFlagsAndRecords) {
   struct Case {
     const char* name;
@@ -54,20 +52,20 @@ TEST_F(StateTest, TellsWrittenFromSaved) {
   auto record = exchange(dev, 100).second;
   ASSERT_EQ(record[9], 0x08);  // the first key's press travel
   record[9] = 0x09;
-  ASSERT_EQ(long_write(dev, 102, record).first, ok);  // SetKeyConfig
+  ASSERT_EQ(long_write(dev, 102, record).first, reply_ok);  // SetKeyConfig
 
   auto shown = state("4k-1");
   EXPECT_EQ(shown["key"]["loaded"]["ks"][0]["pp"], 9);
   EXPECT_EQ(shown["key"]["saved"]["ks"][0]["pp"], 8);
   EXPECT_EQ(shown["status"]["key"], false);
 
-  ASSERT_EQ(exchange(dev, 104).first, ok);  // SaveKeyConfig
+  ASSERT_EQ(exchange(dev, 104).first, reply_ok);  // SaveKeyConfig
   shown = state("4k-1");
   EXPECT_EQ(shown["key"]["saved"]["ks"][0]["pp"], 9);
   EXPECT_EQ(shown["status"]["key"], true);
   EXPECT_EQ(shown["status"]["light"], false);  // the light record was not saved
 
-  ASSERT_EQ(exchange(dev, 106).first, ok);  // ClearKeyConfig: back to the factory record
+  ASSERT_EQ(exchange(dev, 106).first, reply_ok);  // ClearKeyConfig: back to the factory record
   shown = state("4k-1");
   EXPECT_EQ(shown["key"]["loaded"]["ks"][0]["pp"], 8);
   EXPECT_EQ(shown["key"]["saved"]["ks"][0]["pp"], 8);
@@ -89,7 +87,7 @@ TEST_F(StateTest, ShowsARecordWhoseTextIsNoUtf8) {
   ASSERT_EQ(record[0], 0xA5);
   record[0] = 0xA6;  // one more entry: the key "\xFF" with the value 0
   record.insert(record.end(), {0x61, 0xFF, 0x00});
-  ASSERT_EQ(long_write(dev, 102, record).first, ok);
+  ASSERT_EQ(long_write(dev, 102, record).first, reply_ok);
   const auto shown = state("4k-1");
   EXPECT_EQ(shown["key"]["loaded"]["\xEF\xBF\xBD"], 0) << "shown with the replacement character";
 }
@@ -97,7 +95,7 @@ TEST_F(StateTest, ShowsARecordWhoseTextIsNoUtf8) {
 TEST_F(StateTest, ShowsWhichKeysAreCalibrated) {
   hidsim::reset("kb+fresh+cal=100");
   auto* kb = open(0xFB01);
-  ASSERT_EQ(exchange(kb, 9, {3, 17}).first, ok);  // CalibrationKey
+  ASSERT_EQ(exchange(kb, 9, {3, 17}).first, reply_ok);  // CalibrationKey
   EXPECT_EQ(state("kb-1")["calibrated"][3], false) << "a key still calibrating is not calibrated";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<bool> expected(64, false);
@@ -127,7 +125,7 @@ TEST_F(StateTest, SetStatusChangesWhatTheDeviceReports) {
     SCOPED_TRACE(c.name);
     const auto [id, dev] = only(c.setup);
     EXPECT_EQ(hidsim::command("set-status " + id + " " + c.settings), "ok\n");
-    EXPECT_EQ(exchange(dev, 16), std::make_pair(ok, c.status));  // GetStatus
+    EXPECT_EQ(exchange(dev, 16), std::make_pair(reply_ok, c.status));  // GetStatus
   }
   EXPECT_EQ(hidsim::violation_count(), 0u);
 }
@@ -147,14 +145,14 @@ TEST_F(StateTest, KeyFlagClearedKeepsTheLoadedRecordUntilARestart) {
   auto* dev = open(0xFE07);
   auto record = exchange(dev, 100).second;
   record[9] = 0x09;
-  ASSERT_EQ(long_write(dev, 102, record).first, ok);
-  ASSERT_EQ(exchange(dev, 104).first, ok);
+  ASSERT_EQ(long_write(dev, 102, record).first, reply_ok);
+  ASSERT_EQ(exchange(dev, 104).first, reply_ok);
   ASSERT_EQ(hidsim::command("set-status 4k-1 key=0"), "ok\n");
   const auto shown = state("4k-1");
   EXPECT_EQ(shown["key"]["loaded"]["ks"][0]["pp"], 9);
   EXPECT_EQ(shown["key"]["saved"]["ks"][0]["pp"], 8) << "the flash holds the factory record again";
 
-  ASSERT_EQ(exchange(dev, 15).first, ok);  // Reset
+  ASSERT_EQ(exchange(dev, 15).first, reply_ok);  // Reset
   ASSERT_TRUE(wait_for_product(0xFE07, false));
   ASSERT_TRUE(wait_for_product(0xFE07, true));
   dev = open(0xFE07);
