@@ -21,6 +21,10 @@ if(BRINVEX_UNITY)
   set(CMAKE_UNITY_BUILD ON)
 endif()
 
+# Every target is compiled for threads (the GTK targets get -pthread from pkg-config anyway), so that
+# all of them agree on what the compiler predefines and can share the precompiled headers.
+add_compile_options(-pthread)
+
 # The JSON library, GoogleTest and the standard headers the tree uses most are compiled once per build
 # into two precompiled headers, one for the libraries and programs and one for the tests, which every
 # target of the tree reuses. Not in the fuzz build, whose library takes options of its own.
