@@ -97,4 +97,9 @@ std::size_t TaskPool::thread_count() const {
     return threads_.size();
 }
 
+std::size_t TaskPool::idle_count() const {
+    const std::lock_guard lock(mutex_);
+    return idle_;
+}
+
 } // namespace brinvex_configurator::platform

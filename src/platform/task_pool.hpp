@@ -48,6 +48,8 @@ public:
 
     // Threads now running, idle ones included.
     [[nodiscard]] std::size_t thread_count() const;
+    // Threads waiting for a task.
+    [[nodiscard]] std::size_t idle_count() const;
 
 private:
     void run(std::list<std::thread>::iterator self, std::function<void()> task);

@@ -215,9 +215,9 @@ TYPED_TEST(BoardCommands, EraseAndResetLeaveTheObjectInTheSlot) {
     using F = TypeParam;
     this->connect(F::tag);
     auto& slot = this->slot();
+    const hidsim::RestartWatch restart(std::string(F::tag) + "-1");
     EXPECT_EQ(json_of(F::reset_device(slot)), "null");
-    ASSERT_TRUE(this->wait_for_product(F::Module::product_id, false));
-    ASSERT_TRUE(this->wait_for_product(F::Module::product_id, true));
+    ASSERT_TRUE(restart.back());
     EXPECT_EQ(json_of(F::get_device_info(slot)), R"({"type":"brinvex","data":"device_disconnected"})");
     ASSERT_TRUE(F::connect(slot));
     // A reply other than Ok has its own text (the simulated device erases all the same).

@@ -26,6 +26,7 @@
 #include "brinvex/src/json/json.hpp"
 #include "brinvex/src/log.hpp"
 #include "hidsim/control.hpp"
+#include "hidsim/restart_watch.hpp"
 #include "src/cmd/error.hpp"
 #include "src/cmd/hid_context.hpp"
 #include "src/cmd/shared_state.hpp"
@@ -217,9 +218,10 @@ protected:
         hidsim::reset();
     }
 
-    // Waits until a device with the product id is (or is no longer) on the bus.
+    // Waits until a device with the product id is (or is no longer) on the bus. Only for a change that
+    // stays: a restart is watched with hidsim::RestartWatch.
     static bool wait_for_product(std::uint16_t product_id, bool present = true) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             hid_device_info* list = hid_enumerate(0x5D3E, product_id);
             const bool found = list != nullptr;

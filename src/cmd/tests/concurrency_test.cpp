@@ -21,7 +21,7 @@ using testing::WireTrace;
 class Concurrency : public testing::SimTest {};
 
 bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -53,6 +53,7 @@ TEST_F(Concurrency, OneFamilysCommandsAreSerialisedWhileAnotherFamilyRuns) {
     });
 
     EXPECT_EQ(json_of(cmd3k::get_device_info_3k(state.slot3k)), R"({"name":"Brinvex SE v2","version":"0.1.1"})");
+    // Nothing to wait for here: a while in which neither 4-key pad command may end.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(finished.load(), 0);
     const auto sent = wire.requests();

@@ -33,6 +33,17 @@ private:
     bool open_ = false;
 };
 
+// Whether `condition` comes true within a bound far above any machine's delay.
+template <typename Condition>
+bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 TEST(TaskPool, NoTaskWaitsForAThreadWhateverTheOthersWaitFor) {
     TaskPool pool;
     Gate gate;
@@ -94,7 +105,7 @@ TEST(TaskPool, ABlockedLaneHoldsOneThreadAndNeverTheOthers) {
 }
 
 TEST(TaskPool, IdleThreadsAreReusedAndEndAfterAWhile) {
-    TaskPool pool(std::chrono::milliseconds(1000));
+    TaskPool pool(std::chrono::milliseconds(2000));
     auto hold_three = [&pool] {
         auto gate = std::make_shared<Gate>();
         auto started = std::make_shared<std::atomic<int>>(0);
@@ -104,22 +115,17 @@ TEST(TaskPool, IdleThreadsAreReusedAndEndAfterAWhile) {
                 gate->wait();
             });
         }
-        while (*started < 3) {
-            std::this_thread::sleep_for(1ms);
-        }
+        EXPECT_TRUE(eventually([&] { return *started == 3; }));
         return gate;
     };
     hold_three()->open();
     // Once the three have gone back to waiting for work, three more tasks take them.
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(eventually([&] { return pool.idle_count() == 3; }));
     const auto gate = hold_three();
     EXPECT_EQ(pool.thread_count(), 3U);
     gate->open();
     // Idle for longer than their life, the threads end.
-    for (int i = 0; i < 600 && pool.thread_count() > 0; ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_EQ(pool.thread_count(), 0U);
+    EXPECT_TRUE(eventually([&] { return pool.thread_count() == 0; }));
 }
 
 } // namespace

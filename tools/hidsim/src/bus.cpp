@@ -215,6 +215,7 @@ void Unit::plug() {
   for (const auto& node : nodes_) {
     paths += (paths.empty() ? "" : " ") + node->path;
   }
+  ++arrivals_;
   bus_.trace.line('E', id_, "attached as " + std::string(info.tag) + " at " + paths);
 }
 

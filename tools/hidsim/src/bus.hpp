@@ -81,6 +81,8 @@ class Unit : public Port {
   // The firmware version, "IAP" while the boot loader runs.
   std::string version() const;
   const std::vector<std::shared_ptr<Node>>& nodes() const { return nodes_; }
+  // How often the device has come onto the bus: a restart adds one.
+  std::size_t arrivals() const { return arrivals_; }
   const std::vector<std::uint8_t>& uploaded_image() const { return uploaded_; }
   Firmware* firmware() { return firmware_.get(); }
   Endpoint* endpoint();
@@ -103,6 +105,7 @@ class Unit : public Port {
   std::vector<std::uint8_t> uploaded_;
   Faults faults_;
   std::vector<std::shared_ptr<Node>> nodes_;
+  std::size_t arrivals_ = 0;
 };
 
 // All simulated devices of the process. Every member function expects `mutex` to be held.

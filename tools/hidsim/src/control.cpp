@@ -51,6 +51,7 @@ std::vector<DeviceView> devices() {
     for (const auto& node : unit->nodes()) {
       view.paths.push_back(node->path);
     }
+    view.arrivals = unit->arrivals();
     out.push_back(std::move(view));
   }
   return out;

@@ -195,4 +195,22 @@ TEST_F(EnumerationTest, TraceFileShowsTheExchange) {
   EXPECT_EQ(hidsim::violation_count(), 1u);
 }
 
+// A machine that sleeps through the whole restart sees the device present before and after it,
+// never gone: the watch counts the arrival all the same.
+TEST_F(EnumerationTest, ARestartIsSeenThoughNobodyLookedWhileTheDeviceWasAway) {
+  hidsim::reset("4k,kb");
+  auto* dev = open(0xFE07);
+  const hidsim::RestartWatch restart("4k-1");
+  const hidsim::RestartWatch other("kb-1");
+  ASSERT_EQ(exchange(dev, 15).first, reply_ok);  // Reset
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(restart.back());
+  EXPECT_FALSE(other.back(std::chrono::milliseconds(100)));
+  const auto listed = hidsim::devices();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].arrivals, 2u);
+  EXPECT_FALSE(listed[0].paths.empty());
+  EXPECT_EQ(listed[1].arrivals, 1u);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@ using Bytes = std::vector<std::uint8_t>;
 const std::uint8_t bad = 0x02;
 
 TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
-  hidsim::reset("4k+fresh+cal=400");
+  hidsim::reset("4k+fresh+cal=3000");
   auto* dev = open(0xFE07);
   EXPECT_EQ(exchange(dev, 16), std::make_pair(reply_ok, Bytes{0, 0, 0, 1}));
   EXPECT_EQ(exchange(dev, 104).first, reply_ok);  // SaveKeyConfig
@@ -24,8 +24,7 @@ TEST_F(FirmwareTest, PadStatusFollowsSaveClearAndCalibration) {
     EXPECT_EQ(live[8 * k + 7], 2) << "key " << k << " should be calibrating";
   }
   EXPECT_EQ(exchange(dev, 16).second[2], 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(exchange(dev, 16).second, (Bytes{1, 1, 1, 1}));
+  EXPECT_TRUE(eventually([&] { return exchange(dev, 16).second == Bytes{1, 1, 1, 1}; }));
   EXPECT_EQ(exchange(dev, 13).first, reply_ok);  // SetMiddlePoint
 
   EXPECT_EQ(exchange(dev, 106).first, reply_ok);  // ClearKeyConfig
@@ -68,9 +67,9 @@ TEST_F(FirmwareTest, KeyRecordIsStoredAsSentAndReturnedOnRead) {
   EXPECT_EQ(long_write(dev, 102, record).first, reply_ok);
   EXPECT_EQ(exchange(dev, 100).second, record);
   // A restart drops what was not saved.
+  const hidsim::RestartWatch restart("4k-1");
   EXPECT_EQ(exchange(dev, 15).first, reply_ok);
-  ASSERT_TRUE(wait_for_product(0xFE07, false));
-  ASSERT_TRUE(wait_for_product(0xFE07, true));
+  ASSERT_TRUE(restart.back());
   dev = open(0xFE07);
   EXPECT_EQ(exchange(dev, 100).second[9], 0x08);
   EXPECT_EQ(hidsim::violation_count(), 0u);
@@ -140,7 +139,7 @@ TEST_F(FirmwareTest, BoardLiveReadsAnswerPerPart) {
 }
 
 TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
-  hidsim::reset("kb+cal=400");
+  hidsim::reset("kb+cal=3000");
   auto* kb = open(0xFB01);
   EXPECT_EQ(exchange(kb, 109).first, reply_ok);  // ClearHallConfig: nothing calibrated
   EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 0, 1}));
@@ -152,7 +151,7 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
   EXPECT_EQ(states[3], 2);
   EXPECT_EQ(states[17], 2);
   EXPECT_NE(states[4], 2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(eventually([&] { return exchange(kb, 52, {0}).second[3] == 1; }));
   const auto flags = exchange(kb, 52, {0}).second;
   EXPECT_EQ(flags[3], 1);
   EXPECT_EQ(flags[17], 1);
@@ -164,8 +163,7 @@ TEST_F(FirmwareTest, KeyboardCalibratesTheGivenKeys) {
     all[k] = k;
   }
   EXPECT_EQ(long_write(kb, 9, all).first, reply_ok);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(exchange(kb, 16).second, (Bytes{1, 1, 1}));
+  EXPECT_TRUE(eventually([&] { return exchange(kb, 16).second == Bytes{1, 1, 1}; }));
   const auto range = exchange(kb, 108, {0}).second;
   EXPECT_GT((range[0] << 8) | range[1], (range[2] << 8) | range[3]);  // adc_max above adc_min
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hidsim/control.hpp"
+#include "hidsim/restart_watch.hpp"
 
 // The packet id of a successful reply.
 inline constexpr std::uint8_t reply_ok = 0x01;
@@ -150,8 +151,22 @@ class SimTest : public ::testing::Test {
     return parsed;
   }
 
-  // Waits until enumeration shows (or no longer shows) a product id.
-  static bool wait_for_product(unsigned short product_id, bool present, int timeout_ms = 3000) {
+  // Whether `condition` comes true within a bound far above any machine's delay.
+  template <typename Condition>
+  static bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  // Waits until enumeration shows (or no longer shows) a product id. Only for a change that stays:
+  // a restart is watched with hidsim::RestartWatch.
+  static bool wait_for_product(unsigned short product_id, bool present, int timeout_ms = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < deadline) {
       auto* list = hid_enumerate(0x5D3E, product_id);

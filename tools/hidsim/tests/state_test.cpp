@@ -93,11 +93,11 @@ TEST_F(StateTest, ShowsARecordWhoseTextIsNoUtf8) {
 }
 
 TEST_F(StateTest, ShowsWhichKeysAreCalibrated) {
-  hidsim::reset("kb+fresh+cal=100");
+  hidsim::reset("kb+fresh+cal=3000");
   auto* kb = open(0xFB01);
   ASSERT_EQ(exchange(kb, 9, {3, 17}).first, reply_ok);  // CalibrationKey
   EXPECT_EQ(state("kb-1")["calibrated"][3], false) << "a key still calibrating is not calibrated";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(eventually([&] { return state("kb-1")["calibrated"][3] == true; }));
   std::vector<bool> expected(64, false);
   expected[3] = expected[17] = true;
   const auto shown = state("kb-1");
@@ -152,9 +152,9 @@ TEST_F(StateTest, KeyFlagClearedKeepsTheLoadedRecordUntilARestart) {
   EXPECT_EQ(shown["key"]["loaded"]["ks"][0]["pp"], 9);
   EXPECT_EQ(shown["key"]["saved"]["ks"][0]["pp"], 8) << "the flash holds the factory record again";
 
+  const hidsim::RestartWatch restart("4k-1");
   ASSERT_EQ(exchange(dev, 15).first, reply_ok);  // Reset
-  ASSERT_TRUE(wait_for_product(0xFE07, false));
-  ASSERT_TRUE(wait_for_product(0xFE07, true));
+  ASSERT_TRUE(restart.back());
   dev = open(0xFE07);
   EXPECT_EQ(exchange(dev, 100).second[9], 0x08);
   EXPECT_EQ(exchange(dev, 16).second, (Bytes{0, 1, 1, 1}));

@@ -66,6 +66,17 @@ protected:
         return traffic;
     }
 
+    // How often the simulated device `id` has come onto the bus so far: a restart adds one.
+    std::size_t arrivals(const std::string& id) const {
+        std::ifstream trace(dir / "trace.txt");
+        const std::string event = " E " + id + " attached as ";
+        std::size_t count = 0;
+        for (std::string line; std::getline(trace, line);) {
+            count += line.find(event) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
     fs::path dir;
 };
 
@@ -137,15 +148,21 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
         EXPECT_EQ(answer.contains("err") ? answer["err"].value("type", "") : "", failure) << command << " " << answer;
         return json();
     };
-    // A device that restarts (reset, upload) is back within a moment; its family connect finds it again.
-    auto reconnect = [&](const std::string& tag) {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            if (run.call("connect_" + tag)["ok"] == true) {
-                return true;
+    // A device that restarts leaves the bus a moment after its answer and comes back soon after. The
+    // connect waits until it is back, not merely for a connect that answers true: one made before the
+    // device has left would find it, and the next command would find it gone.
+    auto reconnect_after_restart = [&](const std::string& tag, std::size_t arrivals_before) {
+        const std::string id = tag + "-1";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (arrivals(id) <= arrivals_before) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The simulated bus moves on when the program calls into it: a refresh enumerates.
+            run.call("refresh_devices");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+        return run.call("connect_" + tag)["ok"] == true;
     };
 
     // The configuration as text, read, checked and written back.
@@ -182,10 +199,11 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
             EXPECT_TRUE(call("get_default_" + std::string(part) + "_config_" + tag).is_object()) << tag;
         }
         walk_raw_config(tag);
+        const std::size_t arrivals_before = arrivals(tag + "-1");
         for (const char* command : {"calibration_key_", "reset_middle_point_", "clear_config_", "reset_device_"}) {
             EXPECT_EQ(call(command + tag), nullptr) << command << tag;
         }
-        ASSERT_TRUE(reconnect(tag)) << tag;
+        ASSERT_TRUE(reconnect_after_restart(tag, arrivals_before)) << tag;
         EXPECT_FALSE(call("get_debug_value_" + tag).is_null()) << tag;
         EXPECT_EQ(call("erase_firmware_" + tag), nullptr) << tag;
     }
@@ -206,10 +224,11 @@ TEST_F(CommandWalk, EveryCommandAnswersWithValidArguments) {
                                     "get_hall_config_"}) {
             EXPECT_TRUE(call(command + tag).is_array()) << command << tag;
         }
+        const std::size_t arrivals_before = arrivals(tag + "-1");
         for (const char* command : {"clear_config_", "reset_device_"}) {
             EXPECT_EQ(call(command + tag), nullptr) << command << tag;
         }
-        ASSERT_TRUE(reconnect(tag)) << tag;
+        ASSERT_TRUE(reconnect_after_restart(tag, arrivals_before)) << tag;
         EXPECT_EQ(call("erase_firmware_" + tag), nullptr) << tag;
     }
 

@@ -21,6 +21,7 @@ struct DeviceView {
   std::string version;  // firmware version, "IAP" for a boot loader
   std::string serial;   // empty for a boot loader
   std::vector<std::string> paths;  // its HID interfaces; empty while it is off the bus
+  std::size_t arrivals = 0;        // how often it has come onto the bus: each restart adds one
 };
 
 // Attaches one device described as in HIDSIM_DEVICES ("kb@0.1.2+fresh") and answers its id.
