@@ -216,13 +216,14 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false } = {}) {
     try {
       return await withTimeout(execute(command), COMMAND_MS, `the driver command ${command.getName()}`);
     } catch (e) {
-      if (!reason && (SESSION_LOST.test(String(e?.message)) || /took longer than/.test(String(e?.message)))) {
+      if (!reason && watching && (SESSION_LOST.test(String(e?.message)) || /took longer than/.test(String(e?.message)))) {
         await end(`${command.getName()}: ${String(e.message).split('\n')[0]}`);
       }
       throw e;
     }
   };
   let withoutWebProcess = null;
+  let watching = true;
   const watch = setInterval(() => {
     if (reason) return;
     if (!processAlive(pid)) {
@@ -239,7 +240,11 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false } = {}) {
   return {
     gone: () => reason,
     end,
-    stop: () => clearInterval(watch),
+    // Stops watching (as the session ends on purpose); end() still ends the program.
+    stop: () => {
+      watching = false;
+      clearInterval(watch);
+    },
   };
 }
 
@@ -407,10 +412,12 @@ export async function launch(options = {}) {
         try {
           if (!guard.gone()) await app.assertNoPageErrors();
         } finally {
+          // The quit ends the program: the watch must not take that for a lost page.
+          const gone = guard.gone();
+          guard.stop();
           try {
-            if (!guard.gone()) await withTimeout(driver.quit(), 5000, 'closing the program');
+            if (!gone) await withTimeout(driver.quit(), 5000, 'closing the program');
           } finally {
-            guard.stop();
             // The driver's quit ends the program; one that outlives it is ended here.
             if (!(await waitUntil(() => !processAlive(pid), 'the end of the program', 5000).catch(() => false))) {
               await guard.end('the program outlived the session');
@@ -527,12 +534,13 @@ export async function launchOwned(options = {}) {
         try {
           await app.assertNoPageErrors();
         } finally {
+          const gone = guard.gone();
+          guard.stop();
           try {
-            if (alive() && !guard.gone()) {
+            if (alive() && !gone) {
               await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
             }
           } finally {
-            guard.stop();
             stop();
             if (!(await withTimeout(exited, 5000, 'ending the program').then(() => true, () => false))) {
               await killTree(child.pid);
