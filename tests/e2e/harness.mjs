@@ -325,6 +325,10 @@ function prepareRun(options) {
   const configHome = tempDir('brinvex-e2e-config-');
   const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
   const env = {
+    // Under Xvfb the engine paints with software GL, whose rasterizer now and then crashes the web
+    // process on the engine's painting thread; painting on the CPU does not use it. Tests only: the
+    // benchmarks (run without the test runner) and the shipped program keep the engine's default.
+    ...(process.env.NODE_TEST_CONTEXT ? { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' } : {}),
     ...process.env,
     ...options.env,
     XDG_DATA_HOME: dataHome,
