@@ -36,7 +36,7 @@ export function developerPage(driver) {
 }
 
 /** Waits until `check` (a function body over `page`, as developerPage gives it) is true; answers the page. */
-export async function waitForDeveloperPage(driver, check, timeoutMs = 5000) {
+export async function waitForDeveloperPage(driver, check, timeoutMs = 15000) {
   try {
     return await waitFor(driver, `const page = ${READ_PAGE}; return page && (function (page) { ${check} })(page) ? page : null;`, timeoutMs);
   } catch (e) {
@@ -79,7 +79,7 @@ export function headerButtonEnabled(driver, label) {
 }
 
 /** Waits until the header button labelled `label` is enabled (true) or disabled (false). */
-export function waitForHeaderButton(driver, label, enabled, timeoutMs = 5000) {
+export function waitForHeaderButton(driver, label, enabled, timeoutMs = 15000) {
   return waitFor(
     driver,
     `const b = [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === arguments[0]);

@@ -24,7 +24,9 @@ describe('the command dispatcher through the bridge', () => {
   });
 
   it('reaches every command of the table, and no other name', async () => {
-    // A command that waits for the user (a file dialog) is reached when it has not failed at once.
+    // A command that waits for the user (a file dialog) is reached when it has not failed at once. An
+    // unknown name is refused in the handler before anything runs, so a slow machine can only take a
+    // late answer for pending, which counts as reached too: the time can make no name fail here.
     const outcomes = await app.driver.executeAsyncScript(
       `const [names, done] = arguments;
        const ipc = window.__BRINVEX_IPC__;

@@ -9,6 +9,11 @@
 // running (under --automation the program writes the page's console to its standard error); a test
 // that expects one takes it with `await app.takePageErrors()` and checks it.
 //
+// A program whose page is gone (the driver's session lost, the window's web process dead and not
+// back, the program ended, a driver command unanswered for a minute) is ended by its process id with
+// everything it started, and the test that was running fails; the tests after it get a driver that
+// fails at once. Every wait here has an upper bound.
+//
 // The program is build/test/src/brinvex-configurator-e2e (the program with the bridge-test commands)
 // unless BRINVEX_E2E_BIN names another binary. Each launch gets its own data folder (XDG_DATA_HOME)
 // unless one is passed, so store files never touch the user's.
@@ -94,11 +99,153 @@ function pageErrorChecks(driver, pageErrors) {
 const liveApps = new Set();
 let markerCount = 0;
 
-// Under `node --test` every test ends with the page-error check of each program still running.
+// Under `node --test` every test ends with the check of each program still running: its page is
+// still there, and it reported no errors.
 if (process.env.NODE_TEST_CONTEXT) {
   afterEach(async () => {
-    for (const app of liveApps) await app.assertNoPageErrors();
+    for (const app of liveApps) {
+      if (!app.pageGone()) await app.assertNoPageErrors(); // which may find the page gone
+      const gone = app.pageGone();
+      if (gone) {
+        liveApps.delete(app);
+        throw new Error(`the program's page is gone (${gone}); the program was ended`);
+      }
+    }
   });
+}
+
+/** The usual upper bound of a wait for something that happens by itself, in milliseconds. */
+export const WAIT_MS = 15000;
+// A driver command that has not been answered after this long is taken for a hung program.
+const COMMAND_MS = 60000;
+// How long the window may be without a web process before its page counts as gone.
+const NO_WEB_PROCESS_MS = 10000;
+
+/** Polls `check` (a function of nothing, answering a value) every 20 ms until it answers something truthy. */
+export async function waitUntil(check, what, timeoutMs = WAIT_MS) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// Processes, read from /proc.
+function childPids(pid) {
+  let tasks;
+  try {
+    tasks = fs.readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return [];
+  }
+  const children = [];
+  for (const task of tasks) {
+    try {
+      children.push(...fs.readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number));
+    } catch {
+      // the thread ended meanwhile
+    }
+  }
+  return children;
+}
+
+function descendantPids(pid) {
+  const all = [];
+  for (const child of childPids(pid)) all.push(child, ...descendantPids(child));
+  return all;
+}
+
+/** Whether the process runs (a zombie has ended). */
+export function processAlive(pid) {
+  try {
+    return !/^\S+ \(.*\) Z /s.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+}
+
+function processName(pid) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return '';
+  }
+}
+
+/** The web engine's page processes of the program `pid` (the name is cut to 15 characters). */
+export function webProcessPids(pid) {
+  return childPids(pid).filter((child) => processName(child) === 'WebKitWebProces');
+}
+
+/** Kills the process and everything it started; answers once all have ended (at most 5 s). */
+async function killTree(pid) {
+  const pids = [pid, ...descendantPids(pid)];
+  for (const p of pids) {
+    try {
+      process.kill(p, 'SIGKILL');
+    } catch {
+      // ended already
+    }
+  }
+  await waitUntil(() => pids.every((p) => !processAlive(p)), 'the killed processes to end', 5000).catch(() => {});
+}
+
+const SESSION_LOST = /no such session|invalid session id|session (is )?(deleted|not created|closed)|ECONNREFUSED|ECONNRESET|socket hang up/i;
+
+/**
+ * Watches the program `pid` that `driver` drives: a driver command that fails for a lost session or
+ * is not answered in time, the program's end, or its window without a web process for long ends the
+ * program and everything it started (and `stopDriver()`; only that with `keepProgram`), so that
+ * nothing waits on it. Answers { gone() (the reason, or null), end(reason), stop() }.
+ */
+function guardProgram(driver, pid, stopDriver, { keepProgram = false } = {}) {
+  let reason = null;
+  let ended = null;
+  const end = (why) => {
+    if (!reason) {
+      reason = why;
+      ended = (keepProgram ? Promise.resolve() : killTree(pid)).finally(stopDriver);
+    }
+    return ended;
+  };
+  const execute = driver.execute.bind(driver);
+  driver.execute = async (command) => {
+    if (reason) throw new Error(`the program's page is gone (${reason})`);
+    try {
+      return await withTimeout(execute(command), COMMAND_MS, `the driver command ${command.getName()}`);
+    } catch (e) {
+      if (!reason && watching && (SESSION_LOST.test(String(e?.message)) || /took longer than/.test(String(e?.message)))) {
+        await end(`${command.getName()}: ${String(e.message).split('\n')[0]}`);
+      }
+      throw e;
+    }
+  };
+  let withoutWebProcess = null;
+  let watching = true;
+  const watch = setInterval(() => {
+    if (reason) return;
+    if (!processAlive(pid)) {
+      end('the program ended');
+    } else if (webProcessPids(pid).length > 0) {
+      withoutWebProcess = null;
+    } else if (withoutWebProcess === null) {
+      withoutWebProcess = Date.now();
+    } else if (Date.now() - withoutWebProcess > NO_WEB_PROCESS_MS) {
+      end(`the window had no web process for ${NO_WEB_PROCESS_MS / 1000} s`);
+    }
+  }, 250);
+  watch.unref();
+  return {
+    gone: () => reason,
+    end,
+    // Stops watching (as the session ends on purpose); end() still ends the program.
+    stop: () => {
+      watching = false;
+      clearInterval(watch);
+    },
+  };
 }
 
 function freePort() {
@@ -178,6 +325,10 @@ function prepareRun(options) {
   const configHome = tempDir('brinvex-e2e-config-');
   const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
   const env = {
+    // Under Xvfb the engine paints with software GL, whose rasterizer now and then crashes the web
+    // process on the engine's painting thread; painting on the CPU does not use it. Tests only: the
+    // benchmarks (run without the test runner) and the shipped program keep the engine's default.
+    ...(process.env.NODE_TEST_CONTEXT ? { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' } : {}),
     ...process.env,
     ...options.env,
     XDG_DATA_HOME: dataHome,
@@ -219,7 +370,19 @@ export async function launch(options = {}) {
     if (driverErrors.length < 100_000) driverErrors += d;
   });
   const stopDriver = () => {
-    if (driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+    if (driverProcess.exitCode === null) driverProcess.kill('SIGKILL');
+    driverProcess.stderr.destroy();
+  };
+  // The program the driver started, by the binary it runs.
+  const programPid = () => {
+    const real = fs.realpathSync(program);
+    return childPids(driverProcess.pid).find((pid) => {
+      try {
+        return fs.readlinkSync(`/proc/${pid}/exe`) === real;
+      } catch {
+        return false;
+      }
+    });
   };
   try {
     await waitForPort(port, Date.now() + 5000);
@@ -234,11 +397,15 @@ export async function launch(options = {}) {
       options.sessionTimeoutMs ?? 15000,
       'starting the program session',
     );
+    const pid = await waitUntil(programPid, 'the program among the driver\'s processes', 5000);
+    const guard = guardProgram(driver, pid, stopDriver);
     await driver.manage().setTimeouts({ script: 10000 });
     const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
     const app = {
       driver,
+      pid,
       dataHome,
+      pageGone: guard.gone,
       openedUrls() {
         return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, 'utf8').split('\n').filter(Boolean) : [];
       },
@@ -247,11 +414,18 @@ export async function launch(options = {}) {
       async close() {
         liveApps.delete(app);
         try {
-          await app.assertNoPageErrors();
+          if (!guard.gone()) await app.assertNoPageErrors();
         } finally {
+          // The quit ends the program: the watch must not take that for a lost page.
+          const gone = guard.gone();
+          guard.stop();
           try {
-            await withTimeout(driver.quit(), 5000, 'closing the program');
+            if (!gone) await withTimeout(driver.quit(), 5000, 'closing the program');
           } finally {
+            // The driver's quit ends the program; one that outlives it is ended here.
+            if (!(await waitUntil(() => !processAlive(pid), 'the end of the program', 5000).catch(() => false))) {
+              await guard.end('the program outlived the session');
+            }
             stopDriver();
             remove();
           }
@@ -261,6 +435,7 @@ export async function launch(options = {}) {
     liveApps.add(app);
     return app;
   } catch (e) {
+    for (const pid of childPids(driverProcess.pid)) await killTree(pid);
     stopDriver();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
     throw e;
@@ -271,9 +446,11 @@ export async function launch(options = {}) {
  * Starts the program itself and attaches WebKitWebDriver to it, so that the test sees its standard
  * output, standard error and exit status, and the program's own end (the driver's quit ends a
  * launched program at once, so no shutdown of its own would run). Options as for launch, plus
- * options.runtimeDir (XDG_RUNTIME_DIR, default a new temporary folder).
- * Returns { driver, child, runtimeDir, stdout(), stderr(), exited, close() }; `exited` resolves to
- * { code, signal } when the program has ended.
+ * options.runtimeDir (XDG_RUNTIME_DIR, default a new temporary folder) and
+ * options.keepAfterPageLoss (a lost page ends only the driver, not the program: for tests of the
+ * window's own recovery, which take a new session with attachAgain()).
+ * Returns { driver, child, pid, runtimeDir, dataHome, stdout(), stderr(), exited, attachAgain(), close() };
+ * `exited` resolves to { code, signal } when the program has ended.
  */
 export async function launchOwned(options = {}) {
   const run = prepareRun(options);
@@ -293,14 +470,20 @@ export async function launchOwned(options = {}) {
     pageErrors.feed(d);
   });
   const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
-  const driverPort = await freePort();
   let driverProcess;
+  const stopDriver = () => {
+    if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGKILL');
+  };
   const stop = () => {
-    if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+    stopDriver();
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
   };
-  try {
-    await waitForPort(inspectorPort, Date.now() + 10000);
+  const alive = () => child.exitCode === null && child.signalCode === null;
+  // A new driver and session on the running program.
+  let guard;
+  const attach = async () => {
+    stopDriver();
+    const driverPort = await freePort();
     driverProcess = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
       env,
       stdio: ['ignore', 'ignore', 'ignore'],
@@ -314,20 +497,39 @@ export async function launchOwned(options = {}) {
       options.sessionTimeoutMs ?? 15000,
       'attaching to the program',
     );
+    guard?.stop();
+    // A program that ends by itself is what some tests wait for: only a lost page counts here.
+    guard = guardProgram(driver, child.pid, stopDriver, { keepProgram: options.keepAfterPageLoss });
     await driver.manage().setTimeouts({ script: 10000 });
-    const alive = () => child.exitCode === null && child.signalCode === null;
-    const { takePageErrors, assertNoPageErrors } = pageErrorChecks(driver, pageErrors);
+    return driver;
+  };
+  exited.then(() => guard?.stop());
+  try {
+    await waitForPort(inspectorPort, Date.now() + 10000);
+    let driver = await attach();
+    let checks = pageErrorChecks(driver, pageErrors);
     const app = {
-      driver,
+      get driver() {
+        return driver;
+      },
       child,
+      pid: child.pid,
+      pageGone: () => (alive() && !options.keepAfterPageLoss ? guard.gone() : null),
       runtimeDir,
+      dataHome: run.dataHome,
       stdout: () => out,
       stderr: () => err,
       exited,
-      takePageErrors,
+      takePageErrors: () => checks.takePageErrors(),
+      // A new session, for a program kept after its page was lost (options.keepAfterPageLoss).
+      async attachAgain() {
+        driver = await attach();
+        checks = pageErrorChecks(driver, pageErrors);
+        return driver;
+      },
       // Of a program that has ended, what it printed is all there is.
       async assertNoPageErrors() {
-        if (alive()) return assertNoPageErrors();
+        if (alive() && !guard.gone()) return checks.assertNoPageErrors();
         const errors = pageErrors.take();
         if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
       },
@@ -336,13 +538,17 @@ export async function launchOwned(options = {}) {
         try {
           await app.assertNoPageErrors();
         } finally {
+          const gone = guard.gone();
+          guard.stop();
           try {
-            if (alive()) {
+            if (alive() && !gone) {
               await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
             }
           } finally {
             stop();
-            await withTimeout(exited, 5000, 'ending the program').catch(() => {});
+            if (!(await withTimeout(exited, 5000, 'ending the program').then(() => true, () => false))) {
+              await killTree(child.pid);
+            }
             run.remove();
           }
         }
@@ -370,7 +576,7 @@ export async function invoke(driver, cmd, args = {}) {
 }
 
 /** Waits until `script` (a function body returning a value) returns something truthy. */
-export async function waitFor(driver, script, timeoutMs = 5000, ...args) {
+export async function waitFor(driver, script, timeoutMs = WAIT_MS, ...args) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const value = await driver.executeScript(script, ...args);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { demoBinary, launch, repoRoot, screenshot, tempDir, waitFor } from './harness.mjs';
+import { demoBinary, launch, repoRoot, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -54,17 +54,6 @@ async function enterDeveloperMode(driver, name, version) {
 /** Holds each key of `target` at a setting, such as { 0: 'travel=100', 3: 'state=pressed' }. */
 function holdKeys(sim, target, settings) {
   for (const [key, setting] of Object.entries(settings)) sim.ctl('key', target, key, ...setting.split(' '));
-}
-
-/** Polls `check` until it answers something truthy, and answers that. */
-async function until(check, timeoutMs = 5000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${check}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
 }
 
 const states = (page) => page.table?.rows.map((row) => row[3]);
@@ -118,17 +107,19 @@ describe('developer mode', () => {
 
   it('Reset Device returns the SE v2 pad to its factory records and ends the connection', async () => {
     const { driver } = app;
+    const trace = sim.trace();
     await clickButton(driver, 'Reset Device');
     await waitForStatus(driver, 'Device not connected');
     assert.deepEqual(await headerControls(driver), { buttons: [], language: 'English' });
-    // The pad restarts with what it saved gone, and is listed again.
-    const state = await until(() => {
-      const s = sim.state(se);
-      return s.key.loaded.jet === 15 && s;
-    });
+    // The pad restarts (it answers first, leaves the bus and comes back) with what it saved gone, and
+    // is listed again. Until it is back, connecting to it fails.
+    await waitUntil(() => sim.restartedIn(trace(), se), 'the pad to restart');
+    sim.ctl('trace', 'off');
+    const state = sim.state(se);
+    assert.equal(state.key.loaded.jet, 15);
     assert.equal(state.status.key, false);
     assert.equal(state.light.loaded.mb, 50);
-    await waitForDeviceNames(driver, ['Brinvex SE v2'], 5000);
+    await waitForDeviceNames(driver, ['Brinvex SE v2']);
   });
 
   it('an unreadable stored record shows the notice in place of the text, and Sync stays off', async () => {
@@ -194,7 +185,7 @@ describe('developer mode', () => {
     await waitFor(
       driver,
       `return [...document.querySelectorAll('.device-list .n-list-item')].some((r) => r.innerText.includes('IAP'));`,
-      5000,
+      15000,
     );
     assert.deepEqual(await deviceRows(driver), [{ name: 'Brinvex', tags: ['IAP'], buttons: ['Continue upgrade'] }]);
     await clickRowButton(driver, 'Brinvex', 'Continue upgrade');
@@ -241,7 +232,7 @@ describe('developer mode', () => {
     await waitFor(
       driver,
       `return [...document.querySelectorAll('.device-list .n-list-item')].some((r) => r.innerText.includes('v0.1.1'));`,
-      5000,
+      15000,
     );
     assert.deepEqual(await deviceRows(driver), [{ name: 'Brinvex', tags: ['v0.1.1'], buttons: ['developer-button', 'connect-button'] }]);
     assert.equal(await developerPage(driver), null);

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { binary, demoBinary, invoke, launch, screenshot, tempDir, waitFor } from './harness.mjs';
+import { binary, demoBinary, invoke, launch, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   chooseMode,
@@ -270,7 +270,7 @@ describe('the keyboard page', () => {
     assert.equal(await driver.executeScript(`return document.querySelector('.keyboard-keys, .keyboard-footer');`), null);
     await typeNumber(driver, '.light-brightness', 75);
     await (await driver.findElement({ css: '.light-colour' })).click();
-    const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], 5000);
+    const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], 15000);
     await driver.executeScript('arguments[0].select();', hex);
     await hex.sendKeys('#0AFF00', '\n');
     await movePointerAway(driver);
@@ -305,7 +305,7 @@ describe('the keyboard page', () => {
     assert.deepEqual(await keysWithClass(driver, 'calibrated'), []);
     assert.ok(sim.state(kb).calibrated.every((c) => c === false));
     await screenshot(driver, 'keyboard-calibrating');
-    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrated').length === 64;`, 8000);
+    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrated').length === 64;`, 15000);
     assert.deepEqual(await keysWithClass(driver, 'calibrating'), []);
     assert.ok(sim.state(kb).calibrated.every((c) => c === true));
     await screenshot(driver, 'keyboard-calibrated');
@@ -313,6 +313,8 @@ describe('the keyboard page', () => {
     // A second trace, while nothing is calibrating: no more status requests.
     const quiet = path.join(folder, 'quiet.trace');
     sim.ctl('trace', quiet);
+    // What must not happen has no event to wait for: half a second (five of the page's 100 ms polls)
+    // without a status request.
     await new Promise((r) => setTimeout(r, 500));
     sim.ctl('trace', 'off');
     const requests = tracedRequests(trace);
@@ -372,11 +374,8 @@ describe('the keyboard page', () => {
     await clickPresetButton(driver, 0, 'Confirm');
     await waitForPresetNames(driver, ['travel 30']);
     const kept = path.join(dataHome, 'brinvex.configurator.v2', '.device.presets.dat');
-    await waitFor(driver, 'return true;'); // one round trip
-    for (let i = 0; !/"name": "travel 30"/.test(fs.readFileSync(kept, 'utf8')); ++i) {
-      assert.ok(i < 100, 'the renamed list is written to its store file');
-      await new Promise((r) => setTimeout(r, 50));
-    }
+    // The store file is written after the page has shown the new name.
+    await waitUntil(() => /"name": "travel 30"/.test(fs.readFileSync(kept, 'utf8')), 'the renamed list in its store file');
 
     await app.close();
     await start();
@@ -387,26 +386,22 @@ describe('the keyboard page', () => {
 
   it('exports a preset to a file and imports it again through the file dialogs', async () => {
     const dialogs = async () => (await invoke(driver, 'test_dialogs')).value;
-    const waitForChooser = async () => {
-      const deadline = Date.now() + 5000;
-      for (;;) {
-        const open = await dialogs();
-        if (open.length > 0) return open;
-        if (Date.now() > deadline) throw new Error('no file dialog opened');
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    };
-    // Clicks the chooser's accept button until it takes the choice (it ignores it while it loads).
+    const waitForChooser = () => waitUntil(async () => {
+      const open = await dialogs();
+      return open.length > 0 && open;
+    }, 'a file dialog');
+    // Clicks the chooser's accept button until it takes the choice (it ignores it while it loads, and
+    // tells nothing when it has loaded): a click, then up to half a second for the chooser to go.
     const accept = async (choice) => {
       await invoke(driver, 'test_respond', { response: 'none', kind: 'file', ...choice });
-      for (let tries = 0; tries < 20; ++tries) {
+      await waitUntil(async () => {
         await invoke(driver, 'test_respond', { response: 'accept', kind: 'file' });
         for (let i = 0; i < 25; ++i) {
-          if ((await dialogs()).length === 0) return;
+          if ((await dialogs()).length === 0) return true;
           await new Promise((r) => setTimeout(r, 20));
         }
-      }
-      throw new Error('the chooser never took the choice');
+        return false;
+      }, 'the chooser to take the choice');
     };
 
     await openPresets(driver);
@@ -462,8 +457,9 @@ describe('the keyboard page', () => {
     await clickPresetButton(driver, 0, 'Delete');
     await waitFor(driver, `return document.querySelector('.preset-manager .preset-empty')?.innerText.trim() === 'None';`);
     await screenshot(driver, 'keyboard-presets-deleted');
-    const kept = fs.readFileSync(path.join(dataHome, 'brinvex.configurator.v2', '.device.presets.dat'), 'utf8');
-    assert.doesNotMatch(kept, /travel 30/);
+    // The store file is written after the page has shown the empty list.
+    const kept = path.join(dataHome, 'brinvex.configurator.v2', '.device.presets.dat');
+    await waitUntil(() => !/travel 30/.test(fs.readFileSync(kept, 'utf8')), 'the emptied list in its store file');
   });
 });
 

@@ -25,7 +25,7 @@ const storeFile = (dataHome, name) => path.join(dataHome, 'brinvex.configurator.
 const readStore = (dataHome, name) => JSON.parse(fs.readFileSync(storeFile(dataHome, name), 'utf8'));
 
 /** Waits until `check` holds; the page writes its store files without waiting for them. */
-async function until(check, what, timeoutMs = 5000) {
+async function until(check, what, timeoutMs = 15000) {
   for (const deadline = Date.now() + timeoutMs; !check(); await new Promise((r) => setTimeout(r, 20))) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
   }

@@ -119,7 +119,8 @@ describe('pages of another origin', () => {
           .then((v) => done('answered: ' + v), (e) => done('refused: ' + e.message));`);
       assert.match(raw, /^refused: IPC call refused/);
 
-      // A frame asked to show another origin stays empty.
+      // A frame asked to show another origin stays empty. A refused navigation gives the page no
+      // event: the frame is looked at after a while in which it would have loaded.
       const frameUrl = await app.driver.executeAsyncScript(`
         const done = arguments[0];
         const frame = document.createElement('iframe');

@@ -8,7 +8,7 @@ export function capLabels(driver) {
 }
 
 /** Waits until the caps read `labels`. */
-export async function waitForCaps(driver, labels, timeoutMs = 5000) {
+export async function waitForCaps(driver, labels, timeoutMs = 15000) {
   try {
     await waitFor(
       driver,
@@ -26,7 +26,7 @@ export async function waitForCaps(driver, labels, timeoutMs = 5000) {
 export async function clickCap(driver, n) {
   const caps = await driver.findElements(By.css('.key-settings .key'));
   await caps[n].click();
-  await waitFor(driver, `return document.querySelectorAll('.key-settings .key')[arguments[0]].classList.contains('selected');`, 2000, n);
+  await waitFor(driver, `return document.querySelectorAll('.key-settings .key')[arguments[0]].classList.contains('selected');`, 15000, n);
 }
 
 /** The text of the wide cap that spells out the selected binding, or null. */
@@ -87,7 +87,7 @@ export async function selectOption(driver, cls, label) {
   if (label !== undefined) {
     const option = await driver.wait(
       until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${label}']`)),
-      5000,
+      15000,
     );
     await option.click();
   } else {

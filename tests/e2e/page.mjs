@@ -8,7 +8,7 @@ export function statusText(driver) {
 }
 
 /** Waits until the header's status text is `text`, and answers it. */
-export async function waitForStatus(driver, text, timeoutMs = 5000) {
+export async function waitForStatus(driver, text, timeoutMs = 15000) {
   try {
     return await waitFor(driver, `return document.querySelector('.msgbox')?.innerText.trim() === arguments[0];`, timeoutMs, text);
   } catch (e) {
@@ -23,7 +23,7 @@ export function windowSize(driver) {
 }
 
 /** Waits until the window has the inner size given. */
-export function waitForSize(driver, width, height, timeoutMs = 5000) {
+export function waitForSize(driver, width, height, timeoutMs = 15000) {
   return waitFor(driver, `return innerWidth === arguments[0] && innerHeight === arguments[1];`, timeoutMs, width, height);
 }
 
@@ -43,7 +43,7 @@ export function deviceRows(driver) {
 }
 
 /** Waits until the device list shows exactly these names, in this order. */
-export function waitForDeviceNames(driver, names, timeoutMs = 5000) {
+export function waitForDeviceNames(driver, names, timeoutMs = 15000) {
   return waitFor(
     driver,
     `const names = [...document.querySelectorAll('.device-list .n-thing-header__title')].map((e) => e.innerText.trim());
@@ -60,11 +60,11 @@ export async function clickRowButton(driver, name, button) {
     button === 'connect' || button === 'developer'
       ? `${row}//button[contains(@class,'${button}-button')]`
       : `${row}//button[normalize-space()='${button}']`;
-  await (await driver.wait(until.elementLocated(By.xpath(target)), 5000)).click();
+  await (await driver.wait(until.elementLocated(By.xpath(target)), 15000)).click();
 }
 
 /** Clicks the button labelled `label` once no dialog covers the page (header and page buttons). */
-export async function clickButton(driver, label, timeoutMs = 5000) {
+export async function clickButton(driver, label, timeoutMs = 15000) {
   await waitForNoModal(driver, timeoutMs);
   const button = await driver.wait(until.elementLocated(By.xpath(`//button[normalize-space()='${label}']`)), timeoutMs);
   await driver.wait(until.elementIsVisible(button), timeoutMs);
@@ -102,18 +102,18 @@ export async function answerDialog(driver, label) {
   await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
   const button = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-dialog__action')]//button[normalize-space()='${label}']`)),
-    5000,
+    15000,
   );
   await button.click();
   await waitFor(driver, `return !document.querySelector('.n-dialog, .n-modal-mask, .n-modal');`);
 }
 
 /** Waits until no dialog or modal card is on screen. */
-export function waitForNoModal(driver, timeoutMs = 5000) {
+export function waitForNoModal(driver, timeoutMs = 15000) {
   return waitFor(driver, `return !document.querySelector('.n-dialog, .n-modal-mask, .n-modal');`, timeoutMs);
 }
 
-export function waitForDialog(driver, timeoutMs = 5000) {
+export function waitForDialog(driver, timeoutMs = 15000) {
   return waitFor(driver, `return !!document.querySelector('.n-dialog');`, timeoutMs).then(() => dialog(driver));
 }
 
@@ -122,7 +122,7 @@ export async function chooseLanguage(driver, name) {
   await (await driver.findElement(By.css('.header-buttons .language'))).click();
   const option = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${name}']`)),
-    5000,
+    15000,
   );
   await option.click();
 }

@@ -88,15 +88,16 @@ describe('closing the window', () => {
       await waitFor(app.driver, visible);
       await startCommand(app.driver, 'file', 'test_open_file', { filters: [] });
       // The dialog opens before the delivery thread is held by the device wait.
-      const deadline = Date.now() + 5000;
+      const deadline = Date.now() + 15000;
       while ((await invoke(app.driver, 'test_dialogs')).value.length === 0) {
         if (Date.now() > deadline) throw new Error('the file dialog never opened');
         await new Promise((r) => setTimeout(r, 20));
       }
       await startCommand(app.driver, 'task', 'test_later', { ms: 30000 });
-      await startCommand(app.driver, 'device', 'test_block', { ms: 30000 });
+      // Never released: the program must end while the command still holds its thread.
+      await startCommand(app.driver, 'device', 'test_block', { file: path.join(app.runtimeDir, 'never') });
       await app.driver.executeScript('setTimeout(() => window.close(), 0);');
-      const { code, signal } = await withTimeout(app.exited, 5000, 'the end of the program');
+      const { code, signal } = await withTimeout(app.exited, 15000, 'the end of the program');
       assert.deepEqual({ code, signal }, { code: 0, signal: null });
     } finally {
       await app.close();

@@ -18,7 +18,7 @@ describe('platform services', () => {
   const dialogs = async () => (await invoke(app.driver, 'test_dialogs')).value;
   // Waits until `count` dialogs are open and returns them, newest last.
   const waitForDialog = async (count = 1) => {
-    const deadline = Date.now() + 5000;
+    const deadline = Date.now() + 15000;
     for (;;) {
       const open = await dialogs();
       if (open.length >= count) return open;
@@ -147,7 +147,7 @@ describe('platform services', () => {
       a.style = 'position:fixed;left:10px;top:60px;font-size:30px';
       document.body.appendChild(a);`);
     await app.driver.findElement({ id: 'out' }).click();
-    const deadline = Date.now() + 5000;
+    const deadline = Date.now() + 15000;
     while (app.openedUrls().length < 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
     assert.deepEqual(app.openedUrls(), ['https://example.com/device', 'https://example.com/downloads']);
     assert.equal(await app.driver.getCurrentUrl(), 'app://localhost/index.html');

@@ -1,8 +1,9 @@
 // The desktop shell on its real window: start-up, commands, events and screenshots.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { invoke, launch, screenshot, waitFor } from './harness.mjs';
+import { invoke, launch, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 
 describe('the window with its page', () => {
   let app;
@@ -55,18 +56,23 @@ describe('the window with its page', () => {
   });
 
   it('keeps the window responsive while a command blocks', async () => {
-    const order = await app.driver.executeAsyncScript(`
-      const done = arguments[0];
-      const ipc = window.__BRINVEX_IPC__;
-      const order = [];
-      const blocked = ipc.invoke('test_block', { ms: 1000 }).then(() => order.push('block'));
-      const queued = ipc.invoke('test_echo', {}).then(() => order.push('echo'));
+    const release = path.join(tempDir('brinvex-e2e-block-'), 'release');
+    await app.driver.executeScript(
+      `const ipc = window.__BRINVEX_IPC__;
+      const order = (window.__order = []);
+      ipc.invoke('test_block', { file: arguments[0] }).then((released) => order.push(released ? 'block' : 'block timed out'));
+      ipc.invoke('test_echo', {}).then(() => order.push('echo'));
       ipc.invoke('platform:store.get', { name: '.settings.dat', key: 'x' }).then(() => order.push('platform'));
-      requestAnimationFrame(() => requestAnimationFrame(() => order.push('frames')));
-      Promise.all([blocked, queued]).then(() => done(order));`);
-    // The platform's own command and the page's frames go on; the next command waits its turn.
+      requestAnimationFrame(() => requestAnimationFrame(() => order.push('frames')));`,
+      release,
+    );
+    // The platform's own command and the page's frames go on while the command blocks; the next
+    // command waits its turn.
+    const early = await waitFor(app.driver, 'return window.__order.length >= 2 && window.__order.slice();');
+    assert.deepEqual(early.sort(), ['frames', 'platform']);
+    fs.writeFileSync(release, '');
+    const order = await waitFor(app.driver, 'return window.__order.length === 4 && window.__order;');
     assert.deepEqual(order.slice(2), ['block', 'echo']);
-    assert.deepEqual(order.slice(0, 2).sort(), ['frames', 'platform']);
   });
 
   it('delivers events from the core to the page, in order, until unlistened', async () => {
@@ -78,9 +84,13 @@ describe('the window with its page', () => {
     const seen = await waitFor(app.driver, 'return window.__seen.length === 20 && window.__seen;');
     assert.deepEqual(seen, payloads);
 
-    await app.driver.executeScript('window.__stop();');
+    // A second listener shows when the next event has arrived; the first, unlistened, must not get it.
+    await app.driver.executeScript(`
+      window.__stop();
+      window.__other = [];
+      window.__BRINVEX_IPC__.listen('iap_process', (p) => window.__other.push(p));`);
     await invoke(app.driver, 'test_emit', { name: 'iap_process', payloads: [[1, 1]] });
-    await invoke(app.driver, 'test_later', { ms: 50 });
+    assert.deepEqual(await waitFor(app.driver, 'return window.__other.length > 0 && window.__other;'), [[1, 1]]);
     assert.equal(await app.driver.executeScript('return window.__seen.length;'), 20);
   });
 
@@ -121,8 +131,12 @@ describe('the window with its page', () => {
       console.warn('a warning is no error');
       setTimeout(() => { throw new Error('thrown on purpose'); });
       Promise.reject(new Error('rejected on purpose'));`);
-    await new Promise((r) => setTimeout(r, 50));
-    const errors = await app.takePageErrors();
+    // The exception is thrown from a timer, and the rejection is reported once nothing handled it.
+    const errors = [];
+    await waitUntil(async () => {
+      errors.push(...(await app.takePageErrors()));
+      return errors.length >= 3;
+    }, 'three page errors');
     assert.equal(errors.length, 3, errors.join('\n'));
     assert.match(errors[0], /CONSOLE ERROR an error on purpose/);
     assert.match(errors.join('\n'), /CONSOLE JS ERROR Error: thrown on purpose/);

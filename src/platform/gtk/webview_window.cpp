@@ -67,6 +67,8 @@ struct WebViewWindow::Impl {
     CommandHandler* handler = nullptr;
 
     // Main thread only.
+    // Loads of the start page after the web process ended, since the page last announced itself ready.
+    int reloads_since_ready = 0;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     WebKitWebContext* web_context = nullptr;
@@ -81,6 +83,8 @@ struct WebViewWindow::Impl {
     gboolean decide(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void deliver(const PendingEvent& event) const;
     void page_ready(std::uint64_t document);
+    void load_start_page() const;
+    void web_process_ended(WebKitWebProcessTerminationReason reason);
 
     static void serve_cb(WebKitURISchemeRequest* request, gpointer self) { as<Impl>(self)->serve(request); }
     static gboolean message_cb(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -95,6 +99,9 @@ struct WebViewWindow::Impl {
         if (event == WEBKIT_LOAD_COMMITTED) {
             as<Impl>(self)->events.new_document();
         }
+    }
+    static void web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+        as<Impl>(self)->web_process_ended(reason);
     }
     static void close_cb(WebKitWebView*, gpointer self) {
         if (auto* impl = as<Impl>(self); impl->window != nullptr) {
@@ -161,6 +168,7 @@ void WebViewWindow::Impl::build() {
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_cb), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "close", G_CALLBACK(close_cb), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(web_process_terminated_cb), this);
 
     const WindowConfig& cfg = context.window;
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -335,9 +343,33 @@ void WebViewWindow::Impl::deliver(const PendingEvent& event) const {
 }
 
 void WebViewWindow::Impl::page_ready(std::uint64_t document) {
+    reloads_since_ready = 0;
     for (const auto& event : events.page_ready(document)) {
         deliver(event);
     }
+}
+
+void WebViewWindow::Impl::load_start_page() const {
+    const std::string uri = std::string(kAppOrigin) + "/" + context.window.page;
+    webkit_web_view_load_uri(view, uri.c_str());
+}
+
+void WebViewWindow::Impl::web_process_ended(WebKitWebProcessTerminationReason reason) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || view == nullptr) {
+        return; // ended on purpose, as when the window closes
+    }
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit" : "it crashed";
+    // A page that takes its process down as it starts would otherwise be loaded again and again.
+    constexpr int kMaxReloads = 3;
+    if (reloads_since_ready >= kMaxReloads) {
+        spdlog::error("the web process of the window ended: {}; the interface did not start after {} loads, "
+                      "not loading it again",
+                      why, kMaxReloads);
+        return;
+    }
+    ++reloads_since_ready;
+    spdlog::error("the web process of the window ended: {}; loading the interface again", why);
+    load_start_page();
 }
 
 WebViewWindow::WebViewWindow(const AppContext& context, StoreRegistry& stores, UrlOpener& opener,
@@ -367,8 +399,7 @@ WebViewWindow::~WebViewWindow() {
 
 void WebViewWindow::start(CommandHandler& handler) {
     impl_->handler = &handler;
-    const std::string uri = std::string(kAppOrigin) + "/" + impl_->context.window.page;
-    webkit_web_view_load_uri(impl_->view, uri.c_str());
+    impl_->load_start_page();
 }
 
 GtkWindow* WebViewWindow::gtk_window() const {

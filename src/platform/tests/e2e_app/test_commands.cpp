@@ -1,5 +1,6 @@
 #include "src/platform/tests/e2e_app/test_commands.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -219,9 +220,14 @@ bool TestCommands::invoke(Request& request) {
     if (cmd == "test_echo") {
         request.reply.resolve(args);
     } else if (cmd == "test_block") {
-        // Holds the delivering thread, as a synchronous device command does.
-        std::this_thread::sleep_for(std::chrono::milliseconds(args.value("ms", 0)));
-        request.reply.resolve(nullptr);
+        // Holds the delivering thread, as a synchronous device command does, until the test releases it.
+        const std::filesystem::path release = args.value("file", std::string());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ec;
+        while (!std::filesystem::exists(release, ec) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        request.reply.resolve(std::filesystem::exists(release, ec));
     } else if (cmd == "test_later") {
         const int ms = args.value("ms", 0);
         app_.workers.post([reply = request.reply, ms, value = args.value("value", nlohmann::json())] {

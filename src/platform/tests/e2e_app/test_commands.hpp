@@ -7,7 +7,8 @@ namespace brinvex_configurator::platform::e2e {
 
 // Commands that exercise the bridge from a real page:
 //   test_echo {...}                 answers its arguments
-//   test_block {ms}                 holds the delivering thread for ms milliseconds, then answers null
+//   test_block {file}               holds the delivering thread until the file exists (at most 60 s),
+//                                   then answers whether it does
 //   test_later {ms, value}          answers value from a worker thread after ms milliseconds
 //   test_fail {error}               fails with error (any JSON value)
 //   test_drop {}                    drops the request without answering
