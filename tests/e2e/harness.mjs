@@ -602,3 +602,16 @@ export async function screenshot(driver, name) {
   fs.writeFileSync(file, Buffer.from(png, 'base64'));
   return file;
 }
+
+/**
+ * Takes the screenshot once every transition that ends has ended (spinners go on) and no element is
+ * still entering or leaving, so nothing is caught half faded.
+ */
+export async function settledScreenshot(driver, name) {
+  await waitFor(
+    driver,
+    `return !document.querySelector('[class*="-enter-"], [class*="-leave-"]') &&
+       document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity);`,
+  );
+  await screenshot(driver, name);
+}

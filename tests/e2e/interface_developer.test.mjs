@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { demoBinary, launch, repoRoot, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
+import { demoBinary, launch, repoRoot, screenshot, settledScreenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -29,7 +29,6 @@ import {
   waitForDeveloperPage,
   waitForHeaderButton,
 } from './developer_page.mjs';
-import { settledScreenshot } from './pads_page.mjs';
 
 const WARNING = {
   title: 'Warning',

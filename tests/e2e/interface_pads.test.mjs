@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { demoBinary, launch, waitFor } from './harness.mjs';
+import { demoBinary, launch, settledScreenshot, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -28,7 +28,6 @@ import {
   pressTogether,
   selectOption,
   selectText,
-  settledScreenshot,
   startCapture,
   typeNumber,
   waitForCaps,

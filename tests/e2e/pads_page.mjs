@@ -1,6 +1,6 @@
 // Reading and working the small-pad pages: key caps, the travel panel, selects and key capture.
 import { By, Key, until } from 'selenium-webdriver';
-import { screenshot, waitFor } from './harness.mjs';
+import { waitFor } from './harness.mjs';
 
 /** The labels of the key caps, main keys first, then the side button or the plain keys. */
 export function capLabels(driver) {
@@ -116,11 +116,3 @@ export function insideWindow(driver, cls) {
   );
 }
 
-/** Takes the screenshot once every transition that ends has ended (spinners go on), so nothing is caught half faded. */
-export async function settledScreenshot(driver, name) {
-  await waitFor(
-    driver,
-    `return document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity);`,
-  );
-  await screenshot(driver, name);
-}

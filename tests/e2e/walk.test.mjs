@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, until } from 'selenium-webdriver';
-import { demoBinary, launch, screenshot, screenshotDir, waitFor } from './harness.mjs';
+import { demoBinary, launch, screenshotDir, settledScreenshot, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -43,7 +43,7 @@ let shot = 0;
 async function walkScreenshot(driver, name) {
   shot += 1;
   const numbered = `${String(shot).padStart(2, '0')}-${name}`;
-  await screenshot(driver, path.join('walk', numbered));
+  await settledScreenshot(driver, path.join('walk', numbered));
   return numbered;
 }
 
