@@ -2,6 +2,7 @@
 // panels' fields, the palette, the preset dialog.
 import { By, Origin, until } from 'selenium-webdriver';
 import { waitFor } from './harness.mjs';
+import { clickUncovered } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
 
@@ -80,7 +81,7 @@ export function numberValue(driver, css) {
 /** Types `value` into the number field inside `css` as a user does, replacing what it shows, and leaves it. */
 export async function typeNumber(driver, css, value) {
   const input = await driver.findElement(By.css(`${css} input`));
-  await input.click();
+  await clickUncovered(driver, input);
   await driver.executeScript('arguments[0].select();', input);
   await input.sendKeys(String(value));
   await driver.executeScript('arguments[0].blur();', input);

@@ -1,6 +1,7 @@
 // Reading and working the small-pad pages: key caps, the travel panel, selects and key capture.
 import { By, Key, until } from 'selenium-webdriver';
 import { waitFor } from './harness.mjs';
+import { clickUncovered } from './page.mjs';
 
 /** The labels of the key caps, main keys first, then the side button or the plain keys. */
 export function capLabels(driver) {
@@ -67,7 +68,7 @@ export async function pressTogether(driver, keys, { release = true } = {}) {
 /** Types `value` into the number input inside the element of class `cls`, then leaves it. */
 export async function typeNumber(driver, cls, value) {
   const input = await driver.findElement(By.css(`.${cls} input`));
-  await input.click();
+  await clickUncovered(driver, input);
   await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
   if (value !== '') await input.sendKeys(String(value));
   await input.sendKeys(Key.TAB);

@@ -63,13 +63,31 @@ export async function clickRowButton(driver, name, button) {
   await (await driver.wait(until.elementLocated(By.xpath(target)), 15000)).click();
 }
 
-/** Clicks the button labelled `label` once no dialog covers the page (header and page buttons). */
+/**
+ * Clicks `element` once nothing lies over its middle: notices stack over the top of the page for a
+ * few seconds, and a user waits for one that covers a field to go.
+ */
+export async function clickUncovered(driver, element, timeoutMs = 15000) {
+  await waitFor(
+    driver,
+    `const element = arguments[0];
+     element.scrollIntoView({ block: 'nearest' });
+     const box = element.getBoundingClientRect();
+     const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+     return !!hit && element.contains(hit);`,
+    timeoutMs,
+    element,
+  );
+  await element.click();
+}
+
+/** Clicks the button labelled `label` once no dialog or notice covers it (header and page buttons). */
 export async function clickButton(driver, label, timeoutMs = 15000) {
   await waitForNoModal(driver, timeoutMs);
   const button = await driver.wait(until.elementLocated(By.xpath(`//button[normalize-space()='${label}']`)), timeoutMs);
   await driver.wait(until.elementIsVisible(button), timeoutMs);
   await driver.wait(until.elementIsEnabled(button), timeoutMs);
-  await button.click();
+  await clickUncovered(driver, button, timeoutMs);
 }
 
 /** The labels of the header's buttons and the value shown by its language select. */
