@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/testing/eventually.hpp"
 #include "src/cmd/cmd3k.hpp"
 #include "src/cmd/cmd4k.hpp"
 #include "src/cmd/shared_state.hpp"
@@ -19,15 +19,6 @@ using testing::json_of;
 using testing::WireTrace;
 
 class Concurrency : public testing::SimTest {};
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 // A 4-key pad command waits on a device that does not answer. A second 4-key pad command waits for
 // the slot and sends nothing meanwhile; an SE v2 command runs to its answer at once. Pulling the

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/testing/eventually.hpp"
 #include "src/platform/task_pool.hpp"
 
 namespace brinvex_configurator::platform {
@@ -32,17 +33,6 @@ private:
     std::condition_variable opened_cv_;
     bool open_ = false;
 };
-
-// Whether `condition` comes true within a bound far above any machine's delay.
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 TEST(TaskPool, NoTaskWaitsForAThreadWhateverTheOthersWaitFor) {
     TaskPool pool;
