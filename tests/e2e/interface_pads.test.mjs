@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { demoBinary, launch, settledScreenshot, waitFor } from './harness.mjs';
+import { demoBinary, launch, settledScreenshot, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -52,16 +52,6 @@ const FOUR_KEY_MODES = [
 /** The travel values of a pad's Hall keys as the simulated firmware holds them: [dz, pp, rp]. */
 const travels = (record) => record.ks.map((k) => [k.dz, k.pp, k.rp]);
 const six = (...codes) => [...codes, ...Array(6 - codes.length).fill(0)];
-
-/** Polls `check` (a function of nothing) until it holds, for what the simulated pad does in its own time. */
-async function eventually(check, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    if (check()) return;
-    if (Date.now() > end) assert.fail('the simulated pad never got there');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 describe('small-pad pages', () => {
   const sim = simulator();
@@ -287,7 +277,7 @@ describe('small-pad pages', () => {
       'Please press all the keys until the lights on all keys turn from yellow to green',
     );
     await settledScreenshot(driver, 'pads-4k-calibrate');
-    await eventually(() => sim.state(pad).status.hall);
+    await waitUntil(() => sim.state(pad).status.hall, 'the pad calibrated');
     await waitForNoModal(driver, 15000);
     await unplug();
     assert.equal(await contentText(driver), 'Please connect the device first');
@@ -303,7 +293,7 @@ describe('small-pad pages', () => {
     });
     await settledScreenshot(driver, 'pads-calibration-question');
     await answerDialog(driver, 'Yes');
-    await eventually(() => sim.state(pad).status.hall);
+    await waitUntil(() => sim.state(pad).status.hall, 'the pad calibrated');
     assert.deepEqual(sim.state(pad).calibrated, [true, true, true, true]);
     await unplug();
   });

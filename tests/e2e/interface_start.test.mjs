@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { demoBinary, launch, screenshot, tempDir, waitFor } from './harness.mjs';
+import { demoBinary, launch, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -23,13 +23,6 @@ import {
 
 const storeFile = (dataHome, name) => path.join(dataHome, 'brinvex.configurator.v2', name);
 const readStore = (dataHome, name) => JSON.parse(fs.readFileSync(storeFile(dataHome, name), 'utf8'));
-
-/** Waits until `check` holds; the page writes its store files without waiting for them. */
-async function until(check, what, timeoutMs = 15000) {
-  for (const deadline = Date.now() + timeoutMs; !check(); await new Promise((r) => setTimeout(r, 20))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-  }
-}
 
 describe('the interface at start, with nothing attached', () => {
   const sim = simulator();
@@ -135,11 +128,11 @@ describe('the interface at start, with nothing attached', () => {
     await waitForStatus(driver, 'デバイスが切断されました');
     assert.match(await contentText(driver), /^接続するデバイスを選択してください/);
     assert.equal((await headerControls(driver)).language, '日本語');
-    await until(() => readStore(dataHome, '.settings.dat').language === 'ja', 'the language to be stored');
+    await waitUntil(() => readStore(dataHome, '.settings.dat').language === 'ja', 'the language to be stored');
     await screenshot(driver, 'interface-japanese');
     await chooseLanguage(driver, 'English');
     await waitForStatus(driver, 'Device not connected');
-    await until(() => readStore(dataHome, '.settings.dat').language === 'en', 'the language to be stored');
+    await waitUntil(() => readStore(dataHome, '.settings.dat').language === 'en', 'the language to be stored');
   });
 });
 
