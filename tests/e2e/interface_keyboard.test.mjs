@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { Key } from 'selenium-webdriver';
 import { binary, demoBinary, invoke, launch, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
@@ -39,6 +40,7 @@ import {
   clickRowButton,
   headerControls,
   toasts,
+  typeOver,
   waitForDeviceNames,
   waitForNoModal,
   waitForSize,
@@ -271,8 +273,7 @@ describe('the keyboard page', () => {
     await typeNumber(driver, '.light-brightness', 75);
     await (await driver.findElement({ css: '.light-colour' })).click();
     const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], 15000);
-    await driver.executeScript('arguments[0].select();', hex);
-    await hex.sendKeys('#0AFF00', '\n');
+    await typeOver(driver, hex, '#0AFF00' + Key.ENTER);
     await movePointerAway(driver);
     await (await driver.findElement({ css: '.config-kb' })).click();
     await waitFor(driver, `return !document.querySelector('.n-color-picker-panel');`);
@@ -368,8 +369,7 @@ describe('the keyboard page', () => {
     await clickPresetButton(driver, 0, 'Rename');
     const field = await driver.findElement({ css: '.preset-name-input input' });
     assert.equal(await field.getAttribute('value'), made.name);
-    await driver.executeScript('arguments[0].select();', field);
-    await field.sendKeys('travel 30');
+    await typeOver(driver, field, 'travel 30');
     assert.deepEqual((await presetDialog(driver)).items[0].buttons, ['Confirm']);
     await clickPresetButton(driver, 0, 'Confirm');
     await waitForPresetNames(driver, ['travel 30']);

@@ -2,7 +2,7 @@
 // panels' fields, the palette, the preset dialog.
 import { By, Origin, until } from 'selenium-webdriver';
 import { waitFor } from './harness.mjs';
-import { clickUncovered } from './page.mjs';
+import { typeOver } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
 
@@ -81,9 +81,7 @@ export function numberValue(driver, css) {
 /** Types `value` into the number field inside `css` as a user does, replacing what it shows, and leaves it. */
 export async function typeNumber(driver, css, value) {
   const input = await driver.findElement(By.css(`${css} input`));
-  await clickUncovered(driver, input);
-  await driver.executeScript('arguments[0].select();', input);
-  await input.sendKeys(String(value));
+  await typeOver(driver, input, value);
   await driver.executeScript('arguments[0].blur();', input);
 }
 

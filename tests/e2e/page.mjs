@@ -1,5 +1,5 @@
 // Reading and working the interface as a user does: texts on screen, buttons by their label.
-import { By, until } from 'selenium-webdriver';
+import { By, Key, until } from 'selenium-webdriver';
 import { waitFor } from './harness.mjs';
 
 /** The header's status text. */
@@ -79,6 +79,17 @@ export async function clickUncovered(driver, element, timeoutMs = 15000) {
     element,
   );
   await element.click();
+}
+
+/**
+ * Clicks the field `input` and types `text` over everything it shows, as a user does: select all
+ * with the keys, then type. The keys go to the focused field as key actions: the driver's typing
+ * into an element gives it focus again first when the window is not the active one, which puts the
+ * caret at the end and loses any selection.
+ */
+export async function typeOver(driver, input, text) {
+  await clickUncovered(driver, input);
+  await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(String(text)).perform();
 }
 
 /** Clicks the button labelled `label` once no dialog or notice covers it (header and page buttons). */

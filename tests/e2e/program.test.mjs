@@ -30,6 +30,16 @@ async function waitForText(read, text, what) {
   }
 }
 
+/**
+ * Closes the window from its page, as its close button does, and answers how the program ended. The
+ * driver's answer to that script can be lost with the window on a busy machine, so only the end of
+ * the program tells whether the close was taken.
+ */
+async function closeFromPage(app, timeoutMs) {
+  await app.driver.executeScript('setTimeout(() => window.close(), 0);').catch(() => {});
+  return withTimeout(app.exited, timeoutMs, 'the end of the program');
+}
+
 describe('a second start', () => {
   it('hands its arguments and folder to the running program and ends with status 0', async () => {
     const app = await launchOwned({ binary: programBinary });
@@ -72,8 +82,7 @@ describe('a command that throws', () => {
       assert.deepEqual(refused, { ok: false, error: 'Error: IPC call refused: the program is ending after an error' });
       assert.equal(await app.driver.executeScript('return window.__answers.thrown;'), null);
       // Closing the window takes the dialog with it: that is its answer too.
-      await app.driver.executeScript('setTimeout(() => window.close(), 0);');
-      const { code } = await withTimeout(app.exited, 10000, 'the end of the program');
+      const { code } = await closeFromPage(app, 10000);
       assert.equal(code, 1);
     } finally {
       await app.close();
@@ -96,8 +105,7 @@ describe('closing the window', () => {
       await startCommand(app.driver, 'task', 'test_later', { ms: 30000 });
       // Never released: the program must end while the command still holds its thread.
       await startCommand(app.driver, 'device', 'test_block', { file: path.join(app.runtimeDir, 'never') });
-      await app.driver.executeScript('setTimeout(() => window.close(), 0);');
-      const { code, signal } = await withTimeout(app.exited, 15000, 'the end of the program');
+      const { code, signal } = await closeFromPage(app, 15000);
       assert.deepEqual({ code, signal }, { code: 0, signal: null });
     } finally {
       await app.close();
