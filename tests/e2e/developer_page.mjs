@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { tempDir, waitFor } from './harness.mjs';
+import { tempDir, WAIT_MS, waitFor } from './harness.mjs';
 
 // Reads the developer page: its warning, and the text field, the live table or the upload control.
 const READ_PAGE = `(() => {
@@ -36,7 +36,7 @@ export function developerPage(driver) {
 }
 
 /** Waits until `check` (a function body over `page`, as developerPage gives it) is true; answers the page. */
-export async function waitForDeveloperPage(driver, check, timeoutMs = 15000) {
+export async function waitForDeveloperPage(driver, check, timeoutMs = WAIT_MS) {
   try {
     return await waitFor(driver, `const page = ${READ_PAGE}; return page && (function (page) { ${check} })(page) ? page : null;`, timeoutMs);
   } catch (e) {
@@ -79,7 +79,7 @@ export function headerButtonEnabled(driver, label) {
 }
 
 /** Waits until the header button labelled `label` is enabled (true) or disabled (false). */
-export function waitForHeaderButton(driver, label, enabled, timeoutMs = 15000) {
+export function waitForHeaderButton(driver, label, enabled, timeoutMs = WAIT_MS) {
   return waitFor(
     driver,
     `const b = [...document.querySelectorAll('.header-buttons button')].find((b) => b.innerText.trim() === arguments[0]);

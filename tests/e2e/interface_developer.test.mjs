@@ -184,7 +184,6 @@ describe('developer mode', () => {
     await waitFor(
       driver,
       `return [...document.querySelectorAll('.device-list .n-list-item')].some((r) => r.innerText.includes('IAP'));`,
-      15000,
     );
     assert.deepEqual(await deviceRows(driver), [{ name: 'Brinvex', tags: ['IAP'], buttons: ['Continue upgrade'] }]);
     await clickRowButton(driver, 'Brinvex', 'Continue upgrade');
@@ -231,7 +230,6 @@ describe('developer mode', () => {
     await waitFor(
       driver,
       `return [...document.querySelectorAll('.device-list .n-list-item')].some((r) => r.innerText.includes('v0.1.1'));`,
-      15000,
     );
     assert.deepEqual(await deviceRows(driver), [{ name: 'Brinvex', tags: ['v0.1.1'], buttons: ['developer-button', 'connect-button'] }]);
     assert.equal(await developerPage(driver), null);

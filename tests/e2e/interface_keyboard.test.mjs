@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { Key } from 'selenium-webdriver';
-import { binary, demoBinary, invoke, launch, screenshot, tempDir, waitFor, waitUntil } from './harness.mjs';
+import { binary, demoBinary, invoke, launch, screenshot, tempDir, WAIT_MS, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   chooseMode,
@@ -272,7 +272,7 @@ describe('the keyboard page', () => {
     assert.equal(await driver.executeScript(`return document.querySelector('.keyboard-keys, .keyboard-footer');`), null);
     await typeNumber(driver, '.light-brightness', 75);
     await (await driver.findElement({ css: '.light-colour' })).click();
-    const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], 15000);
+    const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], WAIT_MS);
     await typeOver(driver, hex, '#0AFF00' + Key.ENTER);
     await movePointerAway(driver);
     await (await driver.findElement({ css: '.config-kb' })).click();
@@ -306,7 +306,7 @@ describe('the keyboard page', () => {
     assert.deepEqual(await keysWithClass(driver, 'calibrated'), []);
     assert.ok(sim.state(kb).calibrated.every((c) => c === false));
     await screenshot(driver, 'keyboard-calibrating');
-    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrated').length === 64;`, 15000);
+    await waitFor(driver, `return document.querySelectorAll('.key-calibrate.calibrated').length === 64;`);
     assert.deepEqual(await keysWithClass(driver, 'calibrating'), []);
     assert.ok(sim.state(kb).calibrated.every((c) => c === true));
     await screenshot(driver, 'keyboard-calibrated');

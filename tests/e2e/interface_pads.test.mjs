@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
-import { demoBinary, launch, settledScreenshot, waitFor, waitUntil } from './harness.mjs';
+import { demoBinary, launch, settledScreenshot, WAIT_MS, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -80,7 +80,7 @@ describe('small-pad pages', () => {
   /** Unplugs the pad; the page goes and the connection error shows. */
   async function unplug() {
     sim.detach(pad);
-    await waitForStatus(driver, 'Connection error, reason: Device not connected', 15000);
+    await waitForStatus(driver, 'Connection error, reason: Device not connected');
     await waitFor(driver, `return !document.querySelector('.key-settings');`);
     const errors = await app.takePageErrors();
     assert.ok(errors.every((e) => /CONSOLE ERROR the connection broke: Device not connected$/.test(e)), errors.join('\n'));
@@ -245,7 +245,7 @@ describe('small-pad pages', () => {
 
     // K1 through the picker's hex input; brightness by the slider's keys.
     await (await driver.findElement(By.css('.led-color-0 .n-color-picker'))).click();
-    const hex = await driver.wait(async () => (await driver.findElements(By.css('.n-color-picker-input input')))[0], 15000);
+    const hex = await driver.wait(async () => (await driver.findElements(By.css('.n-color-picker-input input')))[0], WAIT_MS);
     await hex.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
     await hex.sendKeys('#12AB34', Key.ENTER);
     await (await driver.findElement(By.css('.mode-label'))).click();
@@ -278,7 +278,7 @@ describe('small-pad pages', () => {
     );
     await settledScreenshot(driver, 'pads-4k-calibrate');
     await waitUntil(() => sim.state(pad).status.hall, 'the pad calibrated');
-    await waitForNoModal(driver, 15000);
+    await waitForNoModal(driver);
     await unplug();
     assert.equal(await contentText(driver), 'Please connect the device first');
     await settledScreenshot(driver, 'pads-unplugged');

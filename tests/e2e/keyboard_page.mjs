@@ -1,7 +1,7 @@
 // Reading and working the 64-key keyboard's page as a user does: the mode menu, the key cells, the
 // panels' fields, the palette, the preset dialog.
 import { By, Origin, until } from 'selenium-webdriver';
-import { waitFor } from './harness.mjs';
+import { WAIT_MS, waitFor } from './harness.mjs';
 import { typeOver } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
@@ -22,13 +22,13 @@ export function sideColumn(driver) {
 export async function chooseMode(driver, label) {
   const entry = await driver.wait(
     until.elementLocated(By.xpath(`//*[contains(@class,'mode-menu')]//*[contains(@class,'n-menu-item-content')][${xpathText(label)}]`)),
-    15000,
+    WAIT_MS,
   );
   await entry.click();
   await waitFor(
     driver,
     `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`,
-    15000,
+    WAIT_MS,
     label,
   );
 }
@@ -42,7 +42,7 @@ export function keyTexts(driver) {
 }
 
 /** Waits until key `index` shows `text`. */
-export function waitForKeyText(driver, index, text, timeoutMs = 15000) {
+export function waitForKeyText(driver, index, text, timeoutMs = WAIT_MS) {
   return waitFor(
     driver,
     `return document.querySelector('.keyboard-keys [data-key="' + arguments[0] + '"]')?.innerText.trim() === arguments[1];`,
@@ -90,11 +90,11 @@ export async function chooseOption(driver, css, label) {
   await (await driver.findElement(By.css(css))).click();
   const option = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][${xpathText(label)}]`)),
-    15000,
+    WAIT_MS,
   );
-  await driver.wait(until.elementIsVisible(option), 15000);
+  await driver.wait(until.elementIsVisible(option), WAIT_MS);
   await option.click();
-  await waitFor(driver, `return document.querySelector(arguments[0])?.innerText.trim() === arguments[1];`, 15000, css, label);
+  await waitFor(driver, `return document.querySelector(arguments[0])?.innerText.trim() === arguments[1];`, WAIT_MS, css, label);
 }
 
 /** The text the select inside `css` shows. */
@@ -197,7 +197,7 @@ export async function closePresets(driver) {
 export async function clickPresetButton(driver, position, label) {
   const items = await driver.findElements(By.css('.preset-manager .preset-item'));
   const button = await items[position].findElement(By.xpath(`.//button[${xpathText(label)}]`));
-  await driver.wait(until.elementIsEnabled(button), 15000);
+  await driver.wait(until.elementIsEnabled(button), WAIT_MS);
   await button.click();
 }
 
@@ -205,14 +205,14 @@ export async function clickPresetButton(driver, position, label) {
 export async function clickPresetDialogButton(driver, label) {
   const button = await driver.wait(
     until.elementLocated(By.xpath(`//*[contains(@class,'preset-manager')]//*[contains(@class,'n-card-header__extra')]//button[${xpathText(label)}]`)),
-    15000,
+    WAIT_MS,
   );
-  await driver.wait(until.elementIsEnabled(button), 15000);
+  await driver.wait(until.elementIsEnabled(button), WAIT_MS);
   await button.click();
 }
 
 /** Waits until the preset dialog lists exactly these names. */
-export function waitForPresetNames(driver, names, timeoutMs = 15000) {
+export function waitForPresetNames(driver, names, timeoutMs = WAIT_MS) {
   return waitFor(
     driver,
     `const names = [...document.querySelectorAll('.preset-manager .preset-item')].map((i) => i.querySelector('.preset-name')?.innerText.trim() ?? null);

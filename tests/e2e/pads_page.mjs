@@ -1,6 +1,6 @@
 // Reading and working the small-pad pages: key caps, the travel panel, selects and key capture.
 import { By, Key, until } from 'selenium-webdriver';
-import { waitFor } from './harness.mjs';
+import { WAIT_MS, waitFor } from './harness.mjs';
 import { clickUncovered } from './page.mjs';
 
 /** The labels of the key caps, main keys first, then the side button or the plain keys. */
@@ -9,7 +9,7 @@ export function capLabels(driver) {
 }
 
 /** Waits until the caps read `labels`. */
-export async function waitForCaps(driver, labels, timeoutMs = 15000) {
+export async function waitForCaps(driver, labels, timeoutMs = WAIT_MS) {
   try {
     await waitFor(
       driver,
@@ -27,7 +27,7 @@ export async function waitForCaps(driver, labels, timeoutMs = 15000) {
 export async function clickCap(driver, n) {
   const caps = await driver.findElements(By.css('.key-settings .key'));
   await caps[n].click();
-  await waitFor(driver, `return document.querySelectorAll('.key-settings .key')[arguments[0]].classList.contains('selected');`, 15000, n);
+  await waitFor(driver, `return document.querySelectorAll('.key-settings .key')[arguments[0]].classList.contains('selected');`, WAIT_MS, n);
 }
 
 /** The text of the wide cap that spells out the selected binding, or null. */
@@ -88,7 +88,7 @@ export async function selectOption(driver, cls, label) {
   if (label !== undefined) {
     const option = await driver.wait(
       until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${label}']`)),
-      15000,
+      WAIT_MS,
     );
     await option.click();
   } else {

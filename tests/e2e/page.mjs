@@ -1,6 +1,6 @@
 // Reading and working the interface as a user does: texts on screen, buttons by their label.
 import { By, Key, until } from 'selenium-webdriver';
-import { waitFor } from './harness.mjs';
+import { WAIT_MS, waitFor } from './harness.mjs';
 
 /** The header's status text. */
 export function statusText(driver) {
@@ -8,7 +8,7 @@ export function statusText(driver) {
 }
 
 /** Waits until the header's status text is `text`, and answers it. */
-export async function waitForStatus(driver, text, timeoutMs = 15000) {
+export async function waitForStatus(driver, text, timeoutMs = WAIT_MS) {
   try {
     return await waitFor(driver, `return document.querySelector('.msgbox')?.innerText.trim() === arguments[0];`, timeoutMs, text);
   } catch (e) {
@@ -23,7 +23,7 @@ export function windowSize(driver) {
 }
 
 /** Waits until the window has the inner size given. */
-export function waitForSize(driver, width, height, timeoutMs = 15000) {
+export function waitForSize(driver, width, height, timeoutMs = WAIT_MS) {
   return waitFor(driver, `return innerWidth === arguments[0] && innerHeight === arguments[1];`, timeoutMs, width, height);
 }
 
@@ -43,7 +43,7 @@ export function deviceRows(driver) {
 }
 
 /** Waits until the device list shows exactly these names, in this order. */
-export function waitForDeviceNames(driver, names, timeoutMs = 15000) {
+export function waitForDeviceNames(driver, names, timeoutMs = WAIT_MS) {
   return waitFor(
     driver,
     `const names = [...document.querySelectorAll('.device-list .n-thing-header__title')].map((e) => e.innerText.trim());
@@ -60,14 +60,14 @@ export async function clickRowButton(driver, name, button) {
     button === 'connect' || button === 'developer'
       ? `${row}//button[contains(@class,'${button}-button')]`
       : `${row}//button[normalize-space()='${button}']`;
-  await (await driver.wait(until.elementLocated(By.xpath(target)), 15000)).click();
+  await (await driver.wait(until.elementLocated(By.xpath(target)), WAIT_MS)).click();
 }
 
 /**
  * Clicks `element` once nothing lies over its middle: notices stack over the top of the page for a
  * few seconds, and a user waits for one that covers a field to go.
  */
-export async function clickUncovered(driver, element, timeoutMs = 15000) {
+export async function clickUncovered(driver, element, timeoutMs = WAIT_MS) {
   await waitFor(
     driver,
     `const element = arguments[0];
@@ -93,7 +93,7 @@ export async function typeOver(driver, input, text) {
 }
 
 /** Clicks the button labelled `label` once no dialog or notice covers it (header and page buttons). */
-export async function clickButton(driver, label, timeoutMs = 15000) {
+export async function clickButton(driver, label, timeoutMs = WAIT_MS) {
   await waitForNoModal(driver, timeoutMs);
   const button = await driver.wait(until.elementLocated(By.xpath(`//button[normalize-space()='${label}']`)), timeoutMs);
   await driver.wait(until.elementIsVisible(button), timeoutMs);
@@ -131,18 +131,18 @@ export async function answerDialog(driver, label) {
   await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
   const button = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-dialog__action')]//button[normalize-space()='${label}']`)),
-    15000,
+    WAIT_MS,
   );
   await button.click();
   await waitFor(driver, `return !document.querySelector('.n-dialog, .n-modal-mask, .n-modal');`);
 }
 
 /** Waits until no dialog or modal card is on screen. */
-export function waitForNoModal(driver, timeoutMs = 15000) {
+export function waitForNoModal(driver, timeoutMs = WAIT_MS) {
   return waitFor(driver, `return !document.querySelector('.n-dialog, .n-modal-mask, .n-modal');`, timeoutMs);
 }
 
-export function waitForDialog(driver, timeoutMs = 15000) {
+export function waitForDialog(driver, timeoutMs = WAIT_MS) {
   return waitFor(driver, `return !!document.querySelector('.n-dialog');`, timeoutMs).then(() => dialog(driver));
 }
 
@@ -151,7 +151,7 @@ export async function chooseLanguage(driver, name) {
   await (await driver.findElement(By.css('.header-buttons .language'))).click();
   const option = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${name}']`)),
-    15000,
+    WAIT_MS,
   );
   await option.click();
 }

@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { invoke, launch, launchOwned, programBinary, tempDir, waitFor, withTimeout } from './harness.mjs';
+import { invoke, launch, launchOwned, programBinary, tempDir, waitFor, waitUntil, withTimeout } from './harness.mjs';
 
 const visible = `return document.visibilityState === 'visible';`;
 
@@ -97,11 +97,7 @@ describe('closing the window', () => {
       await waitFor(app.driver, visible);
       await startCommand(app.driver, 'file', 'test_open_file', { filters: [] });
       // The dialog opens before the delivery thread is held by the device wait.
-      const deadline = Date.now() + 15000;
-      while ((await invoke(app.driver, 'test_dialogs')).value.length === 0) {
-        if (Date.now() > deadline) throw new Error('the file dialog never opened');
-        await new Promise((r) => setTimeout(r, 20));
-      }
+      await waitUntil(async () => (await invoke(app.driver, 'test_dialogs')).value.length > 0, 'the file dialog to open');
       await startCommand(app.driver, 'task', 'test_later', { ms: 30000 });
       // Never released: the program must end while the command still holds its thread.
       await startCommand(app.driver, 'device', 'test_block', { file: path.join(app.runtimeDir, 'never') });

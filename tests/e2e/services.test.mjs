@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { invoke, launch, tempDir, waitFor } from './harness.mjs';
+import { invoke, launch, tempDir, WAIT_MS, waitFor } from './harness.mjs';
 
 describe('platform services', () => {
   let app;
@@ -18,7 +18,7 @@ describe('platform services', () => {
   const dialogs = async () => (await invoke(app.driver, 'test_dialogs')).value;
   // Waits until `count` dialogs are open and returns them, newest last.
   const waitForDialog = async (count = 1) => {
-    const deadline = Date.now() + 15000;
+    const deadline = Date.now() + WAIT_MS;
     for (;;) {
       const open = await dialogs();
       if (open.length >= count) return open;
@@ -147,7 +147,7 @@ describe('platform services', () => {
       a.style = 'position:fixed;left:10px;top:60px;font-size:30px';
       document.body.appendChild(a);`);
     await app.driver.findElement({ id: 'out' }).click();
-    const deadline = Date.now() + 15000;
+    const deadline = Date.now() + WAIT_MS;
     while (app.openedUrls().length < 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
     assert.deepEqual(app.openedUrls(), ['https://example.com/device', 'https://example.com/downloads']);
     assert.equal(await app.driver.getCurrentUrl(), 'app://localhost/index.html');

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { By, until } from 'selenium-webdriver';
-import { demoBinary, launch, screenshotDir, settledScreenshot, waitFor } from './harness.mjs';
+import { demoBinary, launch, screenshotDir, settledScreenshot, WAIT_MS, waitFor } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
@@ -116,7 +116,7 @@ describe('a walk through every page', () => {
       if (f.tag === 'kb') {
         for (const [i, mode] of KEYBOARD_MODES.entries()) {
           await (await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`))).click();
-          await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, 15000, mode);
+          await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, WAIT_MS, mode);
           const name = `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`;
           await stop(driver, name, status);
           if (i === 0) {
@@ -128,7 +128,7 @@ describe('a walk through every page', () => {
           }
         }
         await (await driver.findElement(By.css('.load-preset'))).click();
-        await driver.wait(until.elementLocated(By.css('.n-modal')), 15000);
+        await driver.wait(until.elementLocated(By.css('.n-modal')), WAIT_MS);
         await stop(driver, 'keyboard-presets', status);
         await driver.actions().sendKeys('\uE00C').perform(); // Escape
         await waitForNoModal(driver);
@@ -151,7 +151,7 @@ describe('a walk through every page', () => {
 
       // Normal mode has no way back but unplugging: the connection error is expected.
       sim.detach(ids[f.tag]);
-      await waitForStatus(driver, 'Connection error, reason: Device not connected', 15000);
+      await waitForStatus(driver, 'Connection error, reason: Device not connected');
       const errors = await app.takePageErrors();
       assert.equal(errors.length, 1, errors.join('\n'));
       assert.match(errors[0], /the connection broke:/);
