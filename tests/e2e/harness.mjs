@@ -313,14 +313,66 @@ function installFakeBrowser(dataHome, configHome, log) {
   );
 }
 
-// The program that options.binary names, and the folders and environment of one run of it: its own
-// data, configuration and runtime folders (the program lets one instance run per runtime folder).
-// remove() deletes the folders the run made.
-function prepareRun(options) {
+// Every program gets an X server of its own, as a user's window is the only one on its screen.
+// Windows that share a display take the keyboard focus from each other (the newest one under the
+// pointer has it), and a window without the focus takes the driver's typing unlike a user's: a
+// selection made before typing, or Ctrl+A, was now and then lost when files ran side by side.
+const displays = new Set();
+process.on('exit', () => {
+  for (const server of displays) server.kill('SIGKILL');
+});
+
+/** Starts an Xvfb server on a free display; answers { display (":N"), stop() }. */
+async function startDisplay() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  displays.add(server);
+  const stop = () => {
+    displays.delete(server);
+    if (server.exitCode === null && server.signalCode === null) server.kill('SIGKILL');
+  };
+  let said = '';
+  server.stderr.setEncoding('utf8');
+  server.stderr.on('data', (d) => {
+    if (said.length < 10_000) said += d;
+  });
+  try {
+    // Xvfb writes the display's number to the descriptor once it takes connections.
+    const number = await withTimeout(
+      new Promise((resolve, reject) => {
+        let text = '';
+        server.stdio[3].setEncoding('utf8');
+        server.stdio[3].on('data', (d) => {
+          text += d;
+          if (text.includes('\n')) resolve(text.trim());
+        });
+        server.once('error', reject);
+        server.once('exit', (code, signal) => reject(new Error(`Xvfb ended (${code ?? signal}) before it took a display: ${said}`)));
+      }),
+      WAIT_MS,
+      'starting Xvfb',
+    );
+    // The server lives as long as the program on it; it must not keep the test's process running.
+    server.unref();
+    server.stderr.unref();
+    server.stdio[3].unref();
+    return { display: `:${number}`, stop };
+  } catch (e) {
+    stop();
+    throw e;
+  }
+}
+
+// The program that options.binary names, and the display, folders and environment of one run of
+// it: its own X server, data, configuration and runtime folders (the program lets one instance run
+// per runtime folder). remove() ends the X server and deletes the folders the run made.
+async function prepareRun(options) {
   const program = options.binary ?? binary;
   if (!fs.existsSync(program)) {
     throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
   }
+  const { display, stop: stopDisplay } = await startDisplay();
   const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
   const configHome = tempDir('brinvex-e2e-config-');
   const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
@@ -335,8 +387,10 @@ function prepareRun(options) {
     XDG_CACHE_HOME: cacheHome,
     XDG_CONFIG_HOME: configHome,
     XDG_RUNTIME_DIR: runtimeDir,
+    DISPLAY: display,
   };
   const remove = () => {
+    stopDisplay();
     // The web engine's processes may still be writing their caches for a moment.
     for (const dir of [configHome, options.runtimeDir ? null : runtimeDir, options.dataHome ? null : dataHome]) {
       if (dir) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
@@ -355,7 +409,7 @@ function prepareRun(options) {
  * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
 export async function launch(options = {}) {
-  const { program, dataHome, configHome, env, remove } = prepareRun(options);
+  const { program, dataHome, configHome, env, remove } = await prepareRun(options);
   const openedLog = path.join(configHome, 'opened.txt');
   if (options.fakeBrowser) installFakeBrowser(dataHome, configHome, openedLog);
   const port = await freePort();
@@ -437,6 +491,7 @@ export async function launch(options = {}) {
   } catch (e) {
     for (const pid of childPids(driverProcess.pid)) await killTree(pid);
     stopDriver();
+    remove();
     e.message += driverErrors ? `\nWebKitWebDriver said: ${driverErrors}` : '';
     throw e;
   }
@@ -453,7 +508,7 @@ export async function launch(options = {}) {
  * `exited` resolves to { code, signal } when the program has ended.
  */
 export async function launchOwned(options = {}) {
-  const run = prepareRun(options);
+  const run = await prepareRun(options);
   const { program, runtimeDir } = run;
   const inspectorPort = await freePort();
   const env = { ...run.env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` };
@@ -558,6 +613,7 @@ export async function launchOwned(options = {}) {
     return app;
   } catch (e) {
     stop();
+    run.remove();
     e.message += err ? `\nThe program said: ${err}` : '';
     throw e;
   }

@@ -81,12 +81,7 @@ export async function clickUncovered(driver, element, timeoutMs = WAIT_MS) {
   await element.click();
 }
 
-/**
- * Clicks the field `input` and types `text` over everything it shows, as a user does: select all
- * with the keys, then type. The keys go to the focused field as key actions: the driver's typing
- * into an element gives it focus again first when the window is not the active one, which puts the
- * caret at the end and loses any selection.
- */
+/** Clicks the field `input` and types `text` over everything it shows, as a user does: Ctrl+A, then the text. */
 export async function typeOver(driver, input, text) {
   await clickUncovered(driver, input);
   await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(String(text)).perform();
