@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { invoke, launch, tempDir, WAIT_MS, waitFor } from './harness.mjs';
+import { invoke, launch, tempDir, WAIT_MS, waitFor, waitUntil } from './harness.mjs';
 
 describe('platform services', () => {
   let app;
@@ -17,15 +17,11 @@ describe('platform services', () => {
 
   const dialogs = async () => (await invoke(app.driver, 'test_dialogs')).value;
   // Waits until `count` dialogs are open and returns them, newest last.
-  const waitForDialog = async (count = 1) => {
-    const deadline = Date.now() + WAIT_MS;
-    for (;;) {
+  const waitForDialog = (count = 1) =>
+    waitUntil(async () => {
       const open = await dialogs();
-      if (open.length >= count) return open;
-      if (Date.now() > deadline) throw new Error(`${count} dialogs did not appear`);
-      await new Promise((r) => setTimeout(r, 20));
-    }
-  };
+      return open.length >= count && open;
+    }, `${count} dialogs to appear`);
 
   // Clicks the chooser's accept button until it takes it (it ignores it while it still loads the
   // folder) and returns the dialogs then open.
