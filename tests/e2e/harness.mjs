@@ -99,17 +99,19 @@ function pageErrorChecks(driver, pageErrors) {
 const liveApps = new Set();
 let markerCount = 0;
 
+/** Fails once for a program whose page was lost: by the check after the test, or else at its close. */
+function reportLostPage(app) {
+  const gone = app.pageGone();
+  if (gone && liveApps.delete(app)) throw new Error(`the program's page is gone (${gone}); the program was ended`);
+}
+
 // Under `node --test` every test ends with the check of each program still running: its page is
 // still there, and it reported no errors.
 if (process.env.NODE_TEST_CONTEXT) {
   afterEach(async () => {
     for (const app of liveApps) {
       if (!app.pageGone()) await app.assertNoPageErrors(); // which may find the page gone
-      const gone = app.pageGone();
-      if (gone) {
-        liveApps.delete(app);
-        throw new Error(`the program's page is gone (${gone}); the program was ended`);
-      }
+      reportLostPage(app);
     }
   });
 }
@@ -196,38 +198,59 @@ const SESSION_LOST = /no such session|invalid session id|session (is )?(deleted|
 
 /**
  * Watches the program `pid` that `driver` drives: a driver command that fails for a lost session or
- * is not answered in time, the program's end, or its window without a web process for long ends the
+ * is not answered in time, the program's end, the end of its window's web process, or its window
+ * without a web process for long ends the
  * program and everything it started (and `stopDriver()`; only that with `keepProgram`), so that
- * nothing waits on it. Answers { gone() (the reason, or null), end(reason), stop() }.
+ * nothing waits on it; the command then fails with the guard's own message. With `mayEnd` (a program
+ * whose own end a test may wait for) the program's end is no lost page, and a lost session is one
+ * only if the program is still running a moment later. Answers { gone() (the reason, or null),
+ * end(reason), stop() }.
  */
-function guardProgram(driver, pid, stopDriver, { keepProgram = false } = {}) {
+function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = false } = {}) {
   let reason = null;
   let ended = null;
   const end = (why) => {
-    if (!reason) {
+    ended ??= (async () => {
+      if (mayEnd && (await waitUntil(() => !processAlive(pid), 'the program\'s own end', 5000).catch(() => false))) return;
       reason = why;
-      ended = (keepProgram ? Promise.resolve() : killTree(pid)).finally(stopDriver);
-    }
+      if (!keepProgram) await killTree(pid);
+    })().finally(stopDriver);
     return ended;
+  };
+  const gone = () => `the program's page is gone (${reason})`;
+  // The window's web process, once seen: when it ends, the page the test drives is gone, even if
+  // the window loads the interface again in a new one.
+  let webPid = null;
+  const webProcessEnded = () => {
+    if (webPid !== null && !processAlive(webPid)) return `the window's web process ${webPid} ended`;
+    webPid ??= webProcessPids(pid)[0] ?? null;
+    return null;
   };
   const execute = driver.execute.bind(driver);
   driver.execute = async (command) => {
-    if (reason) throw new Error(`the program's page is gone (${reason})`);
+    if (reason) throw new Error(gone());
     try {
       return await withTimeout(execute(command), COMMAND_MS, `the driver command ${command.getName()}`);
     } catch (e) {
-      if (!reason && watching && (SESSION_LOST.test(String(e?.message)) || /took longer than/.test(String(e?.message)))) {
-        await end(`${command.getName()}: ${String(e.message).split('\n')[0]}`);
+      if (!ended && watching) {
+        const lost = webProcessEnded() ??
+          (SESSION_LOST.test(String(e?.message)) || /took longer than/.test(String(e?.message))
+            ? `${command.getName()}: ${String(e.message).split('\n')[0]}`
+            : null);
+        if (lost) await end(lost);
       }
+      if (reason) throw new Error(gone(), { cause: e });
       throw e;
     }
   };
   let withoutWebProcess = null;
   let watching = true;
   const watch = setInterval(() => {
-    if (reason) return;
+    if (ended) return;
     if (!processAlive(pid)) {
-      end('the program ended');
+      if (!mayEnd) end('the program ended');
+    } else if (webProcessEnded()) {
+      end(webProcessEnded());
     } else if (webProcessPids(pid).length > 0) {
       withoutWebProcess = null;
     } else if (withoutWebProcess === null) {
@@ -466,23 +489,27 @@ export async function launch(options = {}) {
       takePageErrors,
       assertNoPageErrors,
       async close() {
-        liveApps.delete(app);
         try {
-          if (!guard.gone()) await app.assertNoPageErrors();
-        } finally {
-          // The quit ends the program: the watch must not take that for a lost page.
-          const gone = guard.gone();
-          guard.stop();
           try {
-            if (!gone) await withTimeout(driver.quit(), 5000, 'closing the program');
+            if (!guard.gone()) await app.assertNoPageErrors();
           } finally {
-            // The driver's quit ends the program; one that outlives it is ended here.
-            if (!(await waitUntil(() => !processAlive(pid), 'the end of the program', 5000).catch(() => false))) {
-              await guard.end('the program outlived the session');
+            // The quit ends the program: the watch must not take that for a lost page.
+            const gone = guard.gone();
+            guard.stop();
+            try {
+              if (!gone) await withTimeout(driver.quit(), 5000, 'closing the program');
+            } finally {
+              // The driver's quit ends the program; one that outlives it is ended here.
+              if (!(await waitUntil(() => !processAlive(pid), 'the end of the program', 5000).catch(() => false))) {
+                await killTree(pid);
+              }
+              stopDriver();
+              remove();
             }
-            stopDriver();
-            remove();
           }
+          reportLostPage(app);
+        } finally {
+          liveApps.delete(app);
         }
       },
     };
@@ -554,7 +581,7 @@ export async function launchOwned(options = {}) {
     );
     guard?.stop();
     // A program that ends by itself is what some tests wait for: only a lost page counts here.
-    guard = guardProgram(driver, child.pid, stopDriver, { keepProgram: options.keepAfterPageLoss });
+    guard = guardProgram(driver, child.pid, stopDriver, { keepProgram: options.keepAfterPageLoss, mayEnd: true });
     await driver.manage().setTimeouts({ script: 10000 });
     return driver;
   };
@@ -569,7 +596,8 @@ export async function launchOwned(options = {}) {
       },
       child,
       pid: child.pid,
-      pageGone: () => (alive() && !options.keepAfterPageLoss ? guard.gone() : null),
+      // A program the guard ended is reported as a lost page, though it no longer runs.
+      pageGone: () => (options.keepAfterPageLoss ? null : guard.gone()),
       runtimeDir,
       dataHome: run.dataHome,
       stdout: () => out,
@@ -589,23 +617,27 @@ export async function launchOwned(options = {}) {
         if (errors.length > 0) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
       },
       async close() {
-        liveApps.delete(app);
         try {
-          await app.assertNoPageErrors();
-        } finally {
-          const gone = guard.gone();
-          guard.stop();
           try {
-            if (alive() && !gone) {
-              await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
-            }
+            await app.assertNoPageErrors();
           } finally {
-            stop();
-            if (!(await withTimeout(exited, 5000, 'ending the program').then(() => true, () => false))) {
-              await killTree(child.pid);
+            const gone = guard.gone();
+            guard.stop();
+            try {
+              if (alive() && !gone) {
+                await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
+              }
+            } finally {
+              stop();
+              if (!(await withTimeout(exited, 5000, 'ending the program').then(() => true, () => false))) {
+                await killTree(child.pid);
+              }
+              run.remove();
             }
-            run.remove();
           }
+          reportLostPage(app);
+        } finally {
+          liveApps.delete(app);
         }
       },
     };

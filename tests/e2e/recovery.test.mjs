@@ -9,6 +9,16 @@ import { demoBinary, launchOwned, processAlive, waitUntil, webProcessPids, withT
 import { simulator } from './hidsim.mjs';
 import { waitForDeviceNames } from './page.mjs';
 
+/** The report of the failed test `name` in a TAP output: its line and what it says of the failure. */
+function failureOf(out, name) {
+  const lines = out.split('\n');
+  const at = lines.findIndex((line) => line.trim() === `not ok 1 - ${name}`);
+  if (at < 0) return '';
+  const indent = lines[at].length - lines[at].trimStart().length;
+  const end = lines.findIndex((line, i) => i > at && line.trim() !== '' && line.length - line.trimStart().length <= indent && !line.trim().startsWith('---'));
+  return lines.slice(at, end < 0 ? undefined : end).join('\n');
+}
+
 const ENDED = /the web process of the window ended: it crashed; loading the interface again/;
 
 describe('the web process of the window ending', () => {
@@ -34,8 +44,8 @@ describe('the web process of the window ending', () => {
   });
 });
 
-describe('a program whose page is lost while a test waits on it', () => {
-  it('is ended by the harness, which fails that test at once and runs the next', async () => {
+describe('a program whose page is lost', () => {
+  it('is ended by the harness, which fails that test at once with its own message and runs the next', async () => {
     const env = { ...process.env };
     delete env.NODE_TEST_CONTEXT; // a run of its own, not a part of this one
     const run = spawn(process.execPath, ['--test', '--test-reporter=tap', path.join('fixtures', 'page_lost.mjs')], {
@@ -51,13 +61,20 @@ describe('a program whose page is lost while a test waits on it', () => {
       throw new Error(`${e.message}:\n${out}`);
     });
     assert.equal(code, 1, out);
-    assert.match(out, /not ok 1 - loses its page while the test waits on it/, out);
-    assert.match(out, /\bok 1 - runs as usual/, out);
-    const pid = Number(/program pid (\d+)/.exec(out)?.[1]);
-    assert.ok(pid > 0, out);
-    assert.equal(processAlive(pid), false, 'the program was ended');
+    // Each lost page fails its test with the guard's own message, and ends its program.
+    for (const [test, pidLine] of [
+      ['loses its page while the test waits on it', 'program pid'],
+      ['loses its page while the test looks away', 'own pid'],
+    ]) {
+      const failure = failureOf(out, test);
+      assert.match(failure, /the program's page is gone \(/, `${test}:\n${out}`);
+      const pid = Number(new RegExp(`${pidLine} (\\d+)`).exec(out)?.[1]);
+      assert.ok(pid > 0, out);
+      assert.equal(processAlive(pid), false, `the program of "${test}" was ended`);
+    }
+    assert.match(out, /^\s*ok 1 - runs as usual/m, out);
     // The lost page failed its test long before the wait's own bound of ten minutes.
-    const took = Number(/not ok 1 - loses its page[\s\S]*?duration_ms: ([\d.]+)/.exec(out)?.[1]);
+    const took = Number(/duration_ms: ([\d.]+)/.exec(failureOf(out, 'loses its page while the test waits on it'))?.[1]);
     assert.ok(took < 120000, out);
   });
 });
