@@ -57,6 +57,12 @@ count_ctest() {  # ctest's closing line: "100% tests passed, 0 tests failed out 
 build_options=(-G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_UNITY=ON
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
 
+step "checks of this script's steps"
+mkdir -p build
+node --test scripts/tests/ | tee build/script-checks.log
+n=$(grep -E '^# pass [0-9]+' build/script-checks.log | tail -n 1 | awk '{print $3}' || true)
+passed=$((passed + ${n:-0}))
+
 step "build"
 cmake -S . -B build/test "${build_options[@]}" -DBRINVEX_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
@@ -94,24 +100,13 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz "${build_options[@]}" -DCMAKE_BUIL
 cmake --build build/fuzz -j "$jobs"
 
 step "fuzz targets"
-shopt -s nullglob
-fuzz_targets=(build/fuzz/fuzz/*_fuzz)
 # FUZZ_SECONDS is the fuzzing time of the whole step, shared evenly among the targets.
-fuzz_seconds=$((${FUZZ_SECONDS:-60} / (${#fuzz_targets[@]} > 0 ? ${#fuzz_targets[@]} : 1)))
-((fuzz_seconds > 0)) || fuzz_seconds=1
-for f in "${fuzz_targets[@]}"; do
-  echo "fuzzing $(basename "$f") for ${fuzz_seconds}s"
-  corpus=$(mktemp -d)
-  seeds="$root/fuzz/corpus/$(basename "$f")"
-  [[ -d $seeds ]] || seeds=""
-  "$f" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -n 3
-  rm -rf "$corpus"
-done
+bash scripts/fuzz.sh build/fuzz/fuzz "${FUZZ_SECONDS:-60}" fuzz/corpus build/fuzz-crashes
 
 if [[ -f web/package.json ]]; then
   step "web type check and unit tests"
   # The build above installed the web interface's packages (npm ci).
-  (cd web && npx vue-tsc --noEmit && npx vitest run) | tee build/vitest.log
+  bash scripts/web_check.sh web | tee build/vitest.log
   # "Tests  5 passed (5)"
   n=$(sed 's/\x1b\[[0-9;]*m//g' build/vitest.log | grep -E '^ +Tests +[0-9]+ passed' | tail -n 1 | awk '{print $2}' || true)
   passed=$((passed + ${n:-0}))
@@ -126,20 +121,8 @@ if [[ -f tests/e2e/package.json ]]; then
 
   step "end-to-end tests on the ThreadSanitizer build"
   # Its screenshots go beside the first run's, so that build/e2e-screenshots/walk (the walk of every
-  # page, which CI keeps) shows the plain build.
-  # The programs the web driver starts write their reports to files; any file is a failure. The web
-  # engine's concurrent collector stops the window's thread with signals, which ThreadSanitizer holds
-  # back at times; the engine's collector runs on that thread instead here. Even so, a page that
-  # calls the program every 50 or 100 ms (the keyboard's and the developer page's live values)
-  # sooner or later leaves the window's thread waiting for a collector that waits for that held-back
-  # signal, so the files that show those pages run on the plain build only.
-  tsan_files=()
-  for f in tests/e2e/*.test.mjs; do
-    case $(basename "$f") in
-      interface_keyboard.test.mjs | interface_developer.test.mjs | walk.test.mjs) ;;
-      *) tsan_files+=("$(basename "$f")") ;;
-    esac
-  done
+  # page, which CI keeps) shows the plain build. The programs the web driver starts write their reports
+  # to files; any file is a failure.
   reports="$root/build/tsan-reports"
   rm -rf "$reports" && mkdir -p "$reports"
   (cd tests/e2e &&
@@ -148,8 +131,8 @@ if [[ -f tests/e2e/package.json ]]; then
     BRINVEX_PROGRAM_BIN="$root/build/tsan/src/brinvex-configurator" \
     BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
     BRINVEX_E2E_SCREENSHOTS="$root/build/e2e-screenshots-tsan" \
-    TSAN_OPTIONS="$tsan_options log_path=$reports/report" JSC_useConcurrentGC=0 \
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test "${tsan_files[@]}") | tee build/e2e-tsan.log
+    TSAN_OPTIONS="$tsan_options log_path=$reports/report" \
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) | tee build/e2e-tsan.log
   if compgen -G "$reports/report*" >/dev/null; then
     cat "$reports"/report*
     echo "ThreadSanitizer reported races in the programs above"

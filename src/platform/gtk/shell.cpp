@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <spdlog/spdlog.h>
 
+#include "src/platform/gtk/collector_signal.hpp"
 #include "src/platform/gtk/file_dialogs.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 #include "src/platform/gtk/message_dialogs.hpp"
@@ -69,6 +70,9 @@ bool finish_within_grace(std::vector<std::function<void()>> joins) {
 
 int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions options,
               const HandlerFactory& make_handler) {
+    if (!choose_collector_signal()) {
+        spdlog::warn("the web engine started before the window could choose its collector's signal");
+    }
     if (gtk_init_check(&argc, &argv) == FALSE) {
         std::fprintf(stderr, "%s: cannot open a display; the program needs a graphical session "
                              "(DISPLAY or WAYLAND_DISPLAY is not set or not reachable)\n",
