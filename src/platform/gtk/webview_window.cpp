@@ -298,18 +298,11 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     // Arguments too deep to be read are refused by whoever knows the name (the platform for its own
     // commands, the handler for the rest); a name nobody knows is answered as not found.
     request.args_refusal = std::move(message->args_refusal);
-    if (request.command == kReadyCommand || PlatformCommands::is_platform_command(request.command)) {
-        if (request.args_refusal) {
-            request.reply.reject(*request.args_refusal);
-            return TRUE;
-        }
-        // The platform's own commands always take an object of named arguments.
-        if (!request.args.is_object()) {
-            request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
-            return TRUE;
-        }
-    }
     if (request.command == kReadyCommand) {
+        if (auto refusal = PlatformCommands::arguments_refusal(request)) {
+            request.reply.reject(*refusal);
+            return TRUE;
+        }
         const std::uint64_t document = events.document();
         request.reply.resolve(nullptr);
         // Posted after the answer, so the page sees the answer before the held-back events.
