@@ -36,18 +36,12 @@ HidRecord record_of(const hid_device_info& info) {
 // The library's text for its last failure outside any device.
 std::string library_error() { return utf8_from_wide(hid_error(nullptr)).value_or("unknown error"); }
 
-brinvex::Result<std::vector<HidRecord>, std::string> enumerate_all() {
-    std::vector<HidRecord> records;
-    hid_device_info* list = hid_enumerate(0, 0);
-    for (const hid_device_info* info = list; info != nullptr; info = info->next) records.push_back(record_of(*info));
-    hid_free_enumeration(list);
-    if (list == nullptr) {
-        // No list at all: none because there is no HID device, or because the enumeration failed.
-        // Only the library's error text tells which.
-        std::string error = library_error();
-        if (error != "Success" && !error.starts_with("No HID devices")) return brinvex::make_unexpected(std::move(error));
+// The records of a listing; with none, the library's failure unless it found no HID device at all.
+brinvex::Result<std::vector<HidRecord>, std::string> records_of(HidListing listing) {
+    if (listing.records.empty() && listing.error != "Success" && !listing.error.starts_with("No HID devices")) {
+        return brinvex::make_unexpected(std::move(listing.error));
     }
-    return records;
+    return std::move(listing.records);
 }
 
 std::unique_ptr<device::HidDevice> wrap(hid_device* handle) {
@@ -56,6 +50,17 @@ std::unique_ptr<device::HidDevice> wrap(hid_device* handle) {
 }
 
 }  // namespace
+
+HidListing list_hid_devices() {
+    HidListing listing;
+    hid_device_info* list = hid_enumerate(0, 0);
+    for (const hid_device_info* info = list; info != nullptr; info = info->next) {
+        listing.records.push_back(record_of(*info));
+    }
+    hid_free_enumeration(list);
+    if (list == nullptr) listing.error = library_error();
+    return listing;
+}
 
 std::string HidRecord::debug() const {
     return fmt::format(
@@ -74,18 +79,18 @@ bool init_hid_library() {
     return ready;
 }
 
-brinvex::Result<HidLibrary, std::string> start_hid_library() {
+brinvex::Result<HidLibrary, std::string> start_hid_library(const ListHidDevices& list) {
     if (!init_hid_library()) {
         return brinvex::make_unexpected("the HID library cannot be initialised: " + library_error());
     }
-    auto library = HidLibrary::enumerate();
+    auto library = HidLibrary::enumerate(list);
     if (!library) return brinvex::make_unexpected("the HID library cannot list the devices: " + library.error());
     return library;
 }
 
-brinvex::Result<HidLibrary, std::string> HidLibrary::enumerate() {
+brinvex::Result<HidLibrary, std::string> HidLibrary::enumerate(const ListHidDevices& list) {
     if (!library_ready.load()) return brinvex::make_unexpected(std::string("the HID library is not initialised"));
-    auto records = enumerate_all();
+    auto records = records_of(list());
     if (!records) return brinvex::make_unexpected(std::move(records.error()));
     return HidLibrary(std::move(*records));
 }
@@ -93,7 +98,7 @@ brinvex::Result<HidLibrary, std::string> HidLibrary::enumerate() {
 void HidLibrary::refresh() {
     devices_.clear();
     if (!library_ready.load()) return;
-    if (auto records = enumerate_all()) devices_ = std::move(*records);
+    if (auto records = records_of(list_hid_devices())) devices_ = std::move(*records);
 }
 
 std::unique_ptr<device::HidDevice> HidLibrary::open(const HidRecord& record) const {

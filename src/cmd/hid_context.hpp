@@ -8,6 +8,7 @@
 // while the program runs: dropping a HidLibrary frees its records only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,21 @@ struct HidRecord {
     bool operator==(const HidRecord&) const = default;
 };
 
+// What the HID library answers for one enumeration of every HID device: the records, and the library's
+// text of its last failure as it stands after the call. With no records, that text alone tells a
+// system without HID devices ("No HID devices found in the system.", from hidapi 0.13 on, which the
+// build requires) from an enumeration that failed.
+struct HidListing {
+    std::vector<HidRecord> records;
+    std::string error;
+};
+
+// One enumeration of every HID device.
+using ListHidDevices = std::function<HidListing()>;
+
+// The HID library's own enumeration.
+HidListing list_hid_devices();
+
 // Initialises the HID library. Call it once at start, on the main thread, before any other thread
 // runs: the library's initialisation is not thread-safe. Answers false when the library cannot be
 // used; every enumeration then fails. Later calls answer the first call's result.
@@ -47,9 +63,9 @@ bool init_hid_library();
 
 class HidLibrary {
 public:
-    // An enumeration of every HID device: an empty list for a system without HID devices. Fails when
-    // the library is not initialised or cannot list the devices, with its error.
-    static brinvex::Result<HidLibrary, std::string> enumerate();
+    // An enumeration of every HID device (by `list`): an empty list for a system without HID devices.
+    // Fails when the library is not initialised or cannot list the devices, with its error.
+    static brinvex::Result<HidLibrary, std::string> enumerate(const ListHidDevices& list = list_hid_devices);
 
     // A library with no records.
     HidLibrary() = default;
@@ -73,10 +89,10 @@ private:
     std::vector<HidRecord> devices_;
 };
 
-// The start of the program's HID library: init_hid_library, then the first enumeration. Fails with
-// the library's own error when it cannot be initialised or cannot list the devices. The same rules
-// as init_hid_library: once, at start, on the main thread.
-brinvex::Result<HidLibrary, std::string> start_hid_library();
+// The start of the program's HID library: init_hid_library, then the first enumeration (by `list`).
+// Fails with the library's own error when it cannot be initialised or cannot list the devices. The
+// same rules as init_hid_library: once, at start, on the main thread.
+brinvex::Result<HidLibrary, std::string> start_hid_library(const ListHidDevices& list = list_hid_devices);
 
 // The shared HID library behind its lock. Commands that take several locks take this one first.
 class HidContext {

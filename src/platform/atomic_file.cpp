@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -40,21 +41,53 @@ private:
     int fd_;
 };
 
-// The file that `path` names once every symbolic link on the way to it is followed; the file itself
-// need not exist yet.
+// Whether the system follows a link in a folder where it guards links (fs.protected_symlinks): not
+// another user's link in a folder where anyone may put files (sticky and writable by all, as /tmp),
+// unless the folder is that user's too. Such a link may have been put there to make the user write
+// over a file of their own. Links followed here get the rule whatever the system's setting.
+bool may_follow(const struct stat& link, const struct stat& folder) {
+    // The follower is the file-system user, which this program never sets apart from the effective one.
+    if (link.st_uid == ::geteuid()) {
+        return true;
+    }
+    const bool open_to_all = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !open_to_all || link.st_uid == folder.st_uid;
+}
+
+// The file that `path` names once every symbolic link at its end is followed, each only where
+// may_follow allows it; the file itself need not exist yet. The link and its folder are looked at
+// through one handle of the folder, so that both are the ones the link is read from.
 brinvex::Result<fs::path, std::string> followed(fs::path path) {
     // As many links as the system follows in one path (its ELOOP limit).
     for (int links = 0; links <= 40; ++links) {
+        const fs::path parent = path.parent_path();
+        Fd folder(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return path;
+        if (folder.get() < 0 ||
+            ::fstatat(folder.get(), path.filename().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(info.st_mode)) {
+            return path; // no link: what is wrong with the place shows when the file is written
         }
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) {
-            return brinvex::make_unexpected("cannot read the link " + path.string() + ": " + ec.message());
+        struct stat folder_info {};
+        if (::fstat(folder.get(), &folder_info) != 0) {
+            return brinvex::make_unexpected(errno_text("cannot read the folder", parent));
         }
-        path = target.is_absolute() ? target : path.parent_path() / target;
+        if (!may_follow(info, folder_info)) {
+            return brinvex::make_unexpected("cannot follow the link " + path.string() +
+                                            ": it belongs to another user, in a folder where anyone may put files");
+        }
+        // A link holds at most PATH_MAX - 1 bytes.
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlinkat(folder.get(), path.filename().c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+            if (length >= 0) {
+                errno = ENAMETOOLONG;
+            }
+            return brinvex::make_unexpected(errno_text("cannot read the link", path));
+        }
+        target.resize(static_cast<std::size_t>(length));
+        const fs::path next(target);
+        path = next.is_absolute() ? next : parent / next;
     }
     return brinvex::make_unexpected("cannot follow the links to " + path.string() + ": " +
                                     std::strerror(ELOOP));
@@ -93,17 +126,19 @@ brinvex::Result<std::pair<Fd, fs::path>, std::string> create_temporary(const fs:
 
 brinvex::Result<void, std::string> write_file_atomically(const fs::path& path, std::string_view content,
                                                          FileAccess access) {
-    auto target = followed(path.has_parent_path() ? path : fs::path(".") / path);
+    const fs::path given = path.has_parent_path() ? path : fs::path(".") / path;
+    // The folders of the path as given; none on the way to where a link leads.
+    std::error_code ec;
+    fs::create_directories(given.parent_path(), ec);
+    if (ec) {
+        return brinvex::make_unexpected("cannot create " + given.parent_path().string() + ": " + ec.message());
+    }
+    auto target = followed(given);
     if (!target) {
         return brinvex::make_unexpected(std::move(target.error()));
     }
     const fs::path& file = *target;
     const fs::path dir = file.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        return brinvex::make_unexpected("cannot create " + dir.string() + ": " + ec.message());
-    }
 
     // What the file is to be readable by: a file to share keeps the mode it has.
     struct stat existing {};

@@ -41,6 +41,16 @@ std::optional<std::string> string_arg(const Request& r, const char* key, std::op
 
 } // namespace
 
+std::optional<std::string> PlatformCommands::arguments_refusal(const Request& request) {
+    if (request.args_refusal) {
+        return request.args_refusal;
+    }
+    if (!request.args.is_object()) {
+        return invalid_args_text(request.command, "args", "the arguments must be a JSON object");
+    }
+    return std::nullopt;
+}
+
 void PlatformCommands::invoke(Request& request) {
     const std::string& name = request.command;
     if (!is_platform_command(name) ||
@@ -49,8 +59,8 @@ void PlatformCommands::invoke(Request& request) {
         request.reply.reject(command_not_found_text(name));
         return;
     }
-    if (!request.args.is_object()) {
-        request.reply.reject(invalid_args_text(name, "args", "the arguments must be a JSON object"));
+    if (auto refusal = arguments_refusal(request)) {
+        request.reply.reject(*refusal);
         return;
     }
     std::optional<ArgError> error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "src/platform/app_context.hpp"
@@ -28,7 +29,12 @@ public:
         return name.starts_with(kPlatformCommandPrefix);
     }
 
-    // Answers the request (always exactly once).
+    // The failure a platform command served answers before it runs: its arguments could not be read
+    // whole, or are no object of named arguments, which every platform command takes.
+    [[nodiscard]] static std::optional<std::string> arguments_refusal(const Request& request);
+
+    // Answers the request (always exactly once): a name not served as not found, whatever its
+    // arguments.
     void invoke(Request& request);
 
 private:

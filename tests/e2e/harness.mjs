@@ -211,7 +211,9 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = f
   let ended = null;
   const end = (why) => {
     ended ??= (async () => {
-      if (mayEnd && (await waitUntil(() => !processAlive(pid), 'the program\'s own end', 5000).catch(() => false))) return;
+      if (mayEnd && !keepProgram && (await waitUntil(() => !processAlive(pid), 'the program\'s own end', 5000).catch(() => false))) {
+        return;
+      }
       reason = why;
       if (!keepProgram) await killTree(pid);
     })().finally(stopDriver);
@@ -566,10 +568,11 @@ export async function launchOwned(options = {}) {
   const attach = async () => {
     stopDriver();
     const driverPort = await freePort();
-    driverProcess = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
+    const thisDriver = spawn('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`], {
       env,
       stdio: ['ignore', 'ignore', 'ignore'],
     });
+    driverProcess = thisDriver;
     await waitForPort(driverPort, Date.now() + 5000);
     const driver = await withTimeout(
       new Builder()
@@ -580,8 +583,12 @@ export async function launchOwned(options = {}) {
       'attaching to the program',
     );
     guard?.stop();
-    // A program that ends by itself is what some tests wait for: only a lost page counts here.
-    guard = guardProgram(driver, child.pid, stopDriver, { keepProgram: options.keepAfterPageLoss, mayEnd: true });
+    // A program that ends by itself is what some tests wait for: only a lost page counts here. The
+    // guard of an earlier session may still be ending that session: it stops its own driver only.
+    const stopThisDriver = () => {
+      if (thisDriver.exitCode === null) thisDriver.kill('SIGKILL');
+    };
+    guard = guardProgram(driver, child.pid, stopThisDriver, { keepProgram: options.keepAfterPageLoss, mayEnd: true });
     await driver.manage().setTimeouts({ script: 10000 });
     return driver;
   };

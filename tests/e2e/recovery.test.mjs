@@ -1,11 +1,21 @@
-// The window's web process ending under the page: the program loads the interface again, and a
-// program whose page is lost does not hold up the run.
+// The window's web process ending under the page: the program loads the interface again, ends through
+// its fatal error when the page never comes up, and a program whose page is lost does not hold up the run.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { demoBinary, launchOwned, processAlive, waitUntil, webProcessPids, withTimeout } from './harness.mjs';
+import {
+  WAIT_MS,
+  demoBinary,
+  invoke,
+  launchOwned,
+  processAlive,
+  waitFor,
+  waitUntil,
+  webProcessPids,
+  withTimeout,
+} from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import { waitForDeviceNames } from './page.mjs';
 
@@ -38,6 +48,50 @@ describe('the web process of the window ending', () => {
       await app.attachAgain();
       await waitForDeviceNames(app.driver, ['Brinvex']);
       assert.ok(processAlive(app.pid), 'the program goes on');
+    } finally {
+      await app.close();
+    }
+  });
+});
+
+describe('a page whose web process ends again and again before it says it is ready', () => {
+  it('is loaded again three times since it last was, then the program ends through its fatal error', async () => {
+    // The 404 page never says it is ready by itself: the test decides when it does.
+    const app = await launchOwned({ args: ['--page', 'no-such-page.html'], keepAfterPageLoss: true });
+    const log = path.join(app.dataHome, 'brinvex.configurator.v2', 'logs', 'logs.log');
+    const reloads = () => (fs.readFileSync(log, 'utf8').match(new RegExp(ENDED, 'g')) ?? []).length;
+    const pageShown = `return document.readyState === 'complete' && location.href === 'app://localhost/no-such-page.html';`;
+    let crashes = 0;
+    // Ends the page's web process; unless this is the last, waits for the page to be back.
+    const crash = async ({ last = false } = {}) => {
+      const [web] = webProcessPids(app.pid);
+      assert.ok(web, 'the window has a web process');
+      process.kill(web, 'SIGKILL');
+      crashes += 1;
+      if (last) return;
+      await waitUntil(() => reloads() === crashes, `reload ${crashes} in the log`);
+      await waitUntil(() => webProcessPids(app.pid).some((pid) => pid !== web), 'a new web process');
+      await app.attachAgain();
+      await waitFor(app.driver, pageShown);
+    };
+    try {
+      await waitFor(app.driver, pageShown);
+      for (let i = 0; i < 3; i += 1) await crash();
+      // Ready: the count starts again, and three more loads are allowed.
+      assert.deepEqual(await invoke(app.driver, 'platform:ready'), { ok: true, value: null });
+      for (let i = 0; i < 3; i += 1) await crash();
+      assert.ok(processAlive(app.pid), 'the program goes on while the page was loaded at most three times again');
+
+      await crash({ last: true });
+      const reason = 'the web process of the window ended: it crashed; the interface did not start after 3 loads';
+      await waitUntil(() => app.stderr().includes(reason), 'the report of the fatal error');
+      assert.ok(app.stderr().includes(`uncaught exception std::runtime_error:\n${reason}\nBacktrace`), app.stderr());
+      assert.equal(reloads(), 6, 'no seventh load');
+      // The error's dialog is open over the window; closing the window answers it.
+      await app.attachAgain();
+      await app.driver.close().catch(() => {});
+      const { code } = await withTimeout(app.exited, WAIT_MS, 'the end of the program');
+      assert.equal(code, 1);
     } finally {
       await app.close();
     }

@@ -43,6 +43,38 @@ describe('the window with its page', () => {
     }
   });
 
+  it("answers a platform name it does not serve as not found, before looking at the arguments", async () => {
+    const answers = await app.driver.executeAsyncScript(
+      `const [calls, done] = arguments;
+       const nest = (n) => { let v = 1; for (let i = 0; i < n; ++i) v = [v]; return v; };
+       const ipc = window.__BRINVEX_IPC__;
+       Promise.all(calls.map(([cmd, args]) => ipc.invoke(cmd, args === 'deep' ? { v: nest(5000) } : args).then(
+         () => 'answered', (e) => e))).then(done, (e) => done(String(e)));`,
+      [
+        ['platform:window.close', 'deep'],
+        ['platform:window.close', [1, 2]],
+        ['platform:', 'deep'],
+        ['platform:fs.read_file', 7],
+        ['platform:window.show', 'deep'],
+        ['platform:window.set_size', [800, 600]],
+        ['platform:ready', 'deep'],
+        ['platform:ready', [1]],
+      ],
+    );
+    const tooDeep = (cmd) => `invalid args \`v\` for command \`${cmd}\`: the value nests deeper than 128 levels`;
+    const notAnObject = (cmd) => `invalid args \`args\` for command \`${cmd}\`: the arguments must be a JSON object`;
+    assert.deepEqual(answers, [
+      'command platform:window.close not found',
+      'command platform:window.close not found',
+      'command platform: not found',
+      'command platform:fs.read_file not found',
+      tooDeep('platform:window.show'),
+      notAnObject('platform:window.set_size'),
+      tooDeep('platform:ready'),
+      notAnObject('platform:ready'),
+    ]);
+  });
+
   it('keeps the answers of concurrent requests apart', async () => {
     const results = await app.driver.executeAsyncScript(`
       const done = arguments[0];

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include <boost/asio/post.hpp>
+#include <fmt/format.h>
 #include <gtk/gtk.h>
 #include <spdlog/spdlog.h>
 #include <webkit2/webkit2.h>
@@ -11,6 +14,7 @@
 #include "src/platform/bridge_script.hpp"
 #include "src/platform/gtk/main_thread.hpp"
 #include "src/platform/ipc_protocol.hpp"
+#include "src/platform/reload_limit.hpp"
 #include "src/platform/request_delivery.hpp"
 #include "src/platform/request_gate.hpp"
 #include "src/platform/url_policy.hpp"
@@ -67,8 +71,7 @@ struct WebViewWindow::Impl {
     CommandHandler* handler = nullptr;
 
     // Main thread only.
-    // Loads of the start page after the web process ended, since the page last announced itself ready.
-    int reloads_since_ready = 0;
+    ReloadLimit reloads;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     WebKitWebContext* web_context = nullptr;
@@ -100,7 +103,9 @@ struct WebViewWindow::Impl {
             as<Impl>(self)->events.new_document();
         }
     }
-    static void web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    // An exception stops here: it ends the program through the terminate handler, the fatal-error handler.
+    static void web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) noexcept {
         as<Impl>(self)->web_process_ended(reason);
     }
     static void close_cb(WebKitWebView*, gpointer self) {
@@ -298,18 +303,11 @@ gboolean WebViewWindow::Impl::on_message(JSCValue* value, WebKitScriptMessageRep
     // Arguments too deep to be read are refused by whoever knows the name (the platform for its own
     // commands, the handler for the rest); a name nobody knows is answered as not found.
     request.args_refusal = std::move(message->args_refusal);
-    if (request.command == kReadyCommand || PlatformCommands::is_platform_command(request.command)) {
-        if (request.args_refusal) {
-            request.reply.reject(*request.args_refusal);
-            return TRUE;
-        }
-        // The platform's own commands always take an object of named arguments.
-        if (!request.args.is_object()) {
-            request.reply.reject(invalid_args_text(request.command, "args", "the arguments must be a JSON object"));
-            return TRUE;
-        }
-    }
     if (request.command == kReadyCommand) {
+        if (auto refusal = PlatformCommands::arguments_refusal(request)) {
+            request.reply.reject(*refusal);
+            return TRUE;
+        }
         const std::uint64_t document = events.document();
         request.reply.resolve(nullptr);
         // Posted after the answer, so the page sees the answer before the held-back events.
@@ -343,7 +341,7 @@ void WebViewWindow::Impl::deliver(const PendingEvent& event) const {
 }
 
 void WebViewWindow::Impl::page_ready(std::uint64_t document) {
-    reloads_since_ready = 0;
+    reloads.page_ready();
     for (const auto& event : events.page_ready(document)) {
         deliver(event);
     }
@@ -359,15 +357,15 @@ void WebViewWindow::Impl::web_process_ended(WebKitWebProcessTerminationReason re
         return; // ended on purpose, as when the window closes
     }
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit" : "it crashed";
-    // A page that takes its process down as it starts would otherwise be loaded again and again.
-    constexpr int kMaxReloads = 3;
-    if (reloads_since_ready >= kMaxReloads) {
-        spdlog::error("the web process of the window ended: {}; the interface did not start after {} loads, "
-                      "not loading it again",
-                      why, kMaxReloads);
-        return;
+    if (!reloads.reload()) {
+        // The window would stay empty for good: the program ends through its fatal-error handler,
+        // which shows the user why.
+        const std::string failure = fmt::format("the web process of the window ended: {}; the interface did not "
+                                                "start after {} loads",
+                                                why, reloads.loads_since_ready());
+        spdlog::error("{}", failure);
+        throw std::runtime_error(failure);
     }
-    ++reloads_since_ready;
     spdlog::error("the web process of the window ended: {}; loading the interface again", why);
     load_start_page();
 }

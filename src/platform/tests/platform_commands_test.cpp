@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "src/platform/json_depth.hpp"
@@ -21,13 +22,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs a command and returns {ok, answer}.
-    std::pair<bool, nlohmann::json> call(const std::string& cmd, nlohmann::json args) {
+    std::pair<bool, nlohmann::json> call(const std::string& cmd, nlohmann::json args,
+                                         std::optional<std::string> args_refusal = std::nullopt) {
         std::pair<bool, nlohmann::json> answer{false, nullptr};
         int answers = 0;
         {
             Request r;
             r.command = cmd;
             r.args = std::move(args);
+            r.args_refusal = std::move(args_refusal);
             r.window = &window;
             r.reply = Reply([&](bool ok, std::string text) {
                 ++answers;
@@ -91,13 +94,34 @@ TEST_F(PlatformCommandsTest, KeepsValuesInStoreFiles) {
     EXPECT_NE(error.get<std::string>().find("outside.dat"), std::string::npos);
 }
 
+// A name not served is not found whatever its arguments; a name served refuses arguments it cannot
+// read before it runs.
 TEST_F(PlatformCommandsTest, AnythingElseIsNotFound) {
     Capability narrow{"main", {"window.show"}};
     commands = std::make_unique<PlatformCommands>(stores, narrow);
-    for (const char* name : {"platform:window.set_size", "platform:window.close", "platform:fs.read_file", "platform:"}) {
-        EXPECT_EQ(call(name, nlohmann::json::object()),
-                  std::make_pair(false, nlohmann::json(std::string("command ") + name + " not found")));
+    const std::string too_deep = "invalid args `v` for command `platform:window.show`: the value nests deeper than 128 levels";
+    const struct {
+        const char* what;
+        nlohmann::json args;
+        std::optional<std::string> args_refusal;
+    } arguments[] = {
+        {"an object", nlohmann::json::object(), std::nullopt},
+        {"an array", nlohmann::json::array({1, 2}), std::nullopt},
+        {"too deep to read", nlohmann::json{{"v", nlohmann::json::array()}}, too_deep},
+    };
+    for (const auto& a : arguments) {
+        for (const char* name : {"platform:window.set_size", "platform:window.close", "platform:fs.read_file", "platform:"}) {
+            EXPECT_EQ(call(name, a.args, a.args_refusal),
+                      std::make_pair(false, nlohmann::json(std::string("command ") + name + " not found")))
+                << name << " with " << a.what;
+        }
     }
+    EXPECT_EQ(call("platform:window.show", nlohmann::json{{"v", nlohmann::json::array()}}, too_deep),
+              std::make_pair(false, nlohmann::json(too_deep)));
+    EXPECT_EQ(call("platform:window.show", nlohmann::json::array({1, 2})),
+              std::make_pair(false, nlohmann::json("invalid args `args` for command `platform:window.show`: "
+                                                   "the arguments must be a JSON object")));
+    EXPECT_FALSE(window.visible);
     EXPECT_TRUE(call("platform:window.show", nlohmann::json::object()).first);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "brinvex/src/json/json.hpp"
 #include "brinvex/src/json/key_codecs.hpp"
@@ -191,6 +194,99 @@ TEST_F(PresetFiles, SavingOntoALinkWritesWhereItLeads) {
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.pcf"));
     EXPECT_TRUE(read_file(dir / "shared" / "new.pcf") == brinvex::json::write(sample_preset()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator()), 2);
+}
+
+std::size_t entries(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// The user's own link is followed also in a folder where anyone may put files (as /tmp); no folder
+// on the way to where a link leads is made.
+TEST_F(PresetFiles, TheUsersOwnLinkIsFollowedButMakesNoFolders) {
+    fs::create_directories(dir / "tmp");
+    fs::permissions(dir / "tmp", static_cast<fs::perms>(01777));
+    fs::create_directories(dir / "home");
+    std::ofstream(dir / "home" / "team.pcf") << "old";
+    fs::permissions(dir / "home" / "team.pcf", static_cast<fs::perms>(0640));
+    fs::create_symlink(dir / "home" / "team.pcf", dir / "tmp" / "mine.pcf");
+    files.answer = dir / "tmp" / "mine.pcf";
+    ASSERT_TRUE(save_preset_to_file(files, sample_preset()).has_value());
+    EXPECT_TRUE(fs::is_symlink(dir / "tmp" / "mine.pcf"));
+    EXPECT_TRUE(read_file(dir / "home" / "team.pcf") == brinvex::json::write(sample_preset()));
+    EXPECT_EQ(mode_of(dir / "home" / "team.pcf"), 0640);
+
+    fs::create_symlink("missing/deeper/new.pcf", dir / "lost.pcf");
+    files.answer = dir / "lost.pcf";
+    const auto saved = save_preset_to_file(files, sample_preset());
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error().type(), "io");
+    EXPECT_NE(saved.error().data().find("No such file or directory"), std::string::npos) << saved.error().data();
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A link in a folder where anyone may put files (sticky and writable by all, as /tmp) is followed only
+// as the system follows links there: when it is the user's own or the folder owner's. Say another
+// user put /tmp/keys.pcf there, leading to the user's ~/.bashrc: the save is refused, nothing is
+// written, and nothing is made where the link leads.
+TEST_F(PresetFiles, AnotherUsersLinkInAFolderOpenToAllIsNotFollowed) {
+    const uid_t other = ::geteuid() == 65534 ? 65533 : 65534; // another user than the one testing
+    const struct {
+        const char* what;
+        mode_t folder_mode;
+        bool folder_of_other; // the folder belongs to the link's owner
+        bool dangling;        // the link leads to no file yet
+        bool through_own_link; // the user chose an own link that leads to the other's
+        bool followed;
+    } cases[] = {
+        {"in a sticky folder open to all", 01777, false, false, false, false},
+        {"to no file, in a sticky folder open to all", 01777, false, true, false, false},
+        {"reached through the user's own link", 01777, false, false, true, false},
+        {"of the folder's owner", 01777, true, false, false, true},
+        {"in a folder open to all that is not sticky", 0777, false, false, false, true},
+        {"in a sticky folder that only its owner may write", 01755, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "tmp");
+        fs::permissions(dir / "tmp", static_cast<fs::perms>(c.folder_mode));
+        fs::create_directories(dir / "home");
+        const fs::path target = dir / "home" / (c.dangling ? "new" : ".bashrc");
+        if (!c.dangling) {
+            std::ofstream(target) << "# the user's shell";
+            fs::permissions(target, static_cast<fs::perms>(0644));
+        }
+        const fs::path link = dir / "tmp" / "keys.pcf";
+        fs::create_symlink(target, link);
+        if (::lchown(link.c_str(), other, other) != 0 ||
+            (c.folder_of_other && ::chown((dir / "tmp").c_str(), other, other) != 0)) {
+            GTEST_SKIP() << "a link cannot be given to another user here (that takes root): " << std::strerror(errno);
+        }
+        if (c.through_own_link) {
+            fs::create_symlink(link, dir / "mine.pcf");
+        }
+        files.answer = c.through_own_link ? dir / "mine.pcf" : link;
+
+        const auto saved = save_preset_to_file(files, sample_preset());
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (c.followed) {
+            EXPECT_TRUE(saved.has_value());
+            EXPECT_TRUE(read_file(target) == brinvex::json::write(sample_preset()));
+            continue;
+        }
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_EQ(saved.error().type(), "io");
+        EXPECT_EQ(saved.error().data(), "cannot follow the link " + link.string() +
+                                            ": it belongs to another user, in a folder where anyone may put files");
+        if (c.dangling) {
+            EXPECT_FALSE(fs::exists(target));
+        } else {
+            EXPECT_EQ(read_file(target), "# the user's shell");
+            EXPECT_EQ(mode_of(target), 0644);
+        }
+        EXPECT_EQ(entries(dir / "home"), c.dangling ? 0U : 1U);
+        EXPECT_EQ(entries(dir / "tmp"), 1U);
+    }
 }
 
 TEST_F(PresetFiles, RefusesFilesThatHoldNoPreset) {

@@ -5,12 +5,12 @@
 // the interface can also answer the file dialogs the interface opens.
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "src/main/dispatcher.hpp"
+#include "src/main/commands_start.hpp"
 #include "src/main/program.hpp"
-#include "src/main/registered.hpp"
 #include "src/platform/tests/e2e_app/test_commands.hpp"
 
 namespace {
@@ -48,20 +48,20 @@ int main(int argc, char** argv) {
         argc, argv,
         [device_commands]() -> brinvex::Result<platform::gtk::HandlerFactory, std::string> {
             // As in the program: the HID library starts on the main thread before any other thread.
-            std::shared_ptr<main::Registered> registered;
+            std::optional<platform::gtk::HandlerFactory> program;
             if (device_commands) {
-                auto library = cmd::start_hid_library();
-                if (!library) {
-                    return brinvex::make_unexpected(std::move(library.error()));
+                auto started = main::start_commands();
+                if (!started) {
+                    return brinvex::make_unexpected(std::move(started.error()));
                 }
-                registered = std::make_shared<main::Registered>(std::move(*library));
+                program = std::move(*started);
             }
-            return [registered](platform::AppHandle& app) -> std::unique_ptr<platform::CommandHandler> {
+            return [program](platform::AppHandle& app) -> std::unique_ptr<platform::CommandHandler> {
                 auto tests = std::make_unique<platform::e2e::TestCommands>(app);
-                if (!registered) {
+                if (!program) {
                     return tests;
                 }
-                return std::make_unique<BothHandlers>(std::move(tests), main::make_command_handler(app, *registered));
+                return std::make_unique<BothHandlers>(std::move(tests), (*program)(app));
             };
         },
         [&page](platform::AppContext& context) {
