@@ -5,6 +5,8 @@ import { WAIT_MS, waitFor } from './harness.mjs';
 import { typeOver } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
+/** A key's height on the page (Part 6.113's key size), in CSS pixels. */
+const KEY_HEIGHT = 55;
 
 /** The side column: the preset card's text, the menu's group title and its entries. */
 export function sideColumn(driver) {
@@ -129,6 +131,48 @@ export function palette(driver) {
 }
 
 /**
+ * Opens the palette's section titled `title` (the accordion closes the others) and scrolls the
+ * palette to the section's title once it has stopped moving.
+ */
+export async function openPaletteSection(driver, title) {
+  const header = await driver.findElement(
+    By.xpath(`//*[contains(@class,'modify-keys')]//*[contains(@class,'n-collapse-item__header-main')][${xpathText(title)}]`),
+  );
+  const active = `document.querySelector('.modify-keys .n-collapse-item--active')`;
+  const open = () =>
+    driver.executeScript(`return ${active}?.querySelector('.n-collapse-item__header-main').innerText.trim() === arguments[0];`, title);
+  if (!(await open())) await header.click();
+  await waitFor(
+    driver,
+    `const item = ${active};
+     if (item?.querySelector('.n-collapse-item__header-main').innerText.trim() !== arguments[0]) return false;
+     if (document.querySelector('.modify-keys [class*="-enter-"], .modify-keys [class*="-leave-"]')) return false;
+     const area = document.querySelector('.modify-keys .n-scrollbar-container');
+     area.scrollTop += item.getBoundingClientRect().top - area.getBoundingClientRect().top;
+     return true;`,
+    WAIT_MS,
+    title,
+  );
+}
+
+/**
+ * Scrolls the palette on through the open section, by its height less one key (so that each line of
+ * keys is seen whole at one place or the next); answers false, not moving, once the section's last
+ * line is in view.
+ */
+export function scrollPaletteOn(driver) {
+  return driver.executeScript(
+    `const area = document.querySelector('.modify-keys .n-scrollbar-container');
+     const end = document.querySelector('.modify-keys .n-collapse-item--active .palette-entries').getBoundingClientRect().bottom;
+     const beyond = end - area.getBoundingClientRect().bottom;
+     if (beyond <= 1) return false;
+     area.scrollTop += Math.min(beyond, area.clientHeight - arguments[0]);
+     return true;`,
+    KEY_HEIGHT,
+  );
+}
+
+/**
  * Drags the palette entry labelled `label` onto key `index` with the pointer, as a user does: press
  * on the entry, move in steps across the page, release over the key (or over `dropOn`, an element).
  */
@@ -162,6 +206,12 @@ export function popconfirm(driver) {
       text: p.querySelector('.n-popconfirm__body')?.textContent.replace(/\\s+/g, ' '),
       buttons: [...p.querySelectorAll('.n-popconfirm__action button')].map((b) => b.innerText.trim()),
     };`);
+}
+
+/** Closes the confirmation pop-over at a key unanswered, as a user does: with a click beside it. */
+export async function dismissPopconfirm(driver) {
+  await driver.actions({ async: true }).move({ origin: Origin.VIEWPORT, x: 5, y: 5 }).click().perform();
+  await waitFor(driver, `return !document.querySelector('.n-popconfirm');`);
 }
 
 /** The preset dialog: title, title-bar buttons, the empty text or the items (name, tag, buttons). */

@@ -298,23 +298,51 @@ function findProblems(deliberate, language) {
   return problems;
 }
 
-// Runs in the page: shows it in `language` (a code of the interface), the status line set anew from
-// `status` when given, waits until the page is still, then answers findProblems for it (with `tag`,
-// the language's tag; none without one). Still: the fonts loaded, no transition of the page or the
-// kit about to start or end (an element entering or leaving carries a class of the kind until it is
-// done), no animation that ends still running (spinners go on), and so for two frames running. One
-// call per language keeps the walk short.
-async function showAndCheck(language, tag, status, deliberate, limitMs) {
+// Runs in the page: shows it in `language` (a code of the interface), the status line and the open
+// question dialog's texts set anew when given, waits until the page is still, then answers
+// findProblems for it (with `tag`, the language's tag; none without one). Still: the fonts loaded, no
+// transition of the page or the kit about to start or end (an element entering or leaving carries a
+// class of the kind until it is done), no animation that ends still running (spinners go on), and so
+// for two frames running. One call per language keeps the walk short.
+//
+// `status` is a message ({ key, params }) or a list of them, of which the widest in the language is
+// shown; a parameter's value may itself be a message, looked up in the same language; a text is shown
+// as it is. `dialog` gives the message keys of the open dialog's title, content and buttons (`no`,
+// then `yes`, as drawn).
+async function showAndCheck(language, tag, status, dialog, deliberate, limitMs) {
   const app = document.querySelector('#app').__vue_app__.config.globalProperties;
   const main = app.$pinia._s.get('main');
-  if (status) {
-    const text = app.$t(status.key, status.params ?? {});
-    // Shown in the language in force, the status must read as the walk expects it to.
-    if (main.lang === language && main.status_str !== text) throw new Error(`the status reads "${main.status_str}", not "${text}"`);
-    main.setLang(language);
-    main.status_str = app.$t(status.key, status.params ?? {});
-  } else {
-    main.setLang(language);
+  const text = (m) =>
+    typeof m === 'string'
+      ? m
+      : app.$t(m.key, Object.fromEntries(Object.entries(m.params ?? {}).map(([k, v]) => [k, typeof v === 'object' ? text(v) : v])));
+  const statuses = status ? [status].flat() : [];
+  // Shown in the language in force, the status must read as the walk expects it to.
+  if (statuses.length > 0 && main.lang === language && !statuses.some((m) => text(m) === main.status_str)) {
+    throw new Error(`the status reads "${main.status_str}", not ${statuses.map((m) => `"${text(m)}"`).join(' or ')}`);
+  }
+  main.setLang(language);
+  if (statuses.length > 0) {
+    const box = document.querySelector('.msgbox');
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = getComputedStyle(box).font;
+    const width = (m) => measure.measureText(text(m)).width;
+    main.status_str = text(statuses.reduce((a, b) => (width(b) > width(a) ? b : a)));
+  }
+  if (dialog) {
+    // The texts of a question were looked up once, as it opened: set them as that language shows them.
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    const d = document.querySelector('.n-dialog');
+    if (!d) throw new Error('no dialog is open');
+    const setText = (el, key) => {
+      const node = el && [...el.childNodes].reverse().find((n) => n.nodeType === Node.TEXT_NODE && n.data.trim());
+      if (!node) throw new Error(`the dialog shows no text for ${key}`);
+      node.data = app.$t(key);
+    };
+    setText(d.querySelector('.n-dialog__title'), dialog.title);
+    setText(d.querySelector('.n-dialog__content'), dialog.content);
+    const buttons = [...d.querySelectorAll('.n-dialog__action .n-button__content')];
+    [dialog.no, dialog.yes].forEach((key, i) => setText(buttons[i], key));
   }
   await document.fonts.ready;
   const still = () =>
@@ -335,11 +363,13 @@ export function describeProblems(problems) {
 }
 
 const LANGUAGES = ['en', 'zh', 'zhHant', 'ja', 'ko'];
+// TEXT_FIT_SCREENSHOTS=all saves every language's screenshot, to look at a page in each.
+const EVERY_LANGUAGE_SHOWN = process.env.TEXT_FIT_SCREENSHOTS === 'all';
 // The interface's language codes as language tags, for the word breaks of a language.
 const TAGS = { en: 'en', zh: 'zh-Hans', zhHant: 'zh-Hant', ja: 'ja', ko: 'ko' };
 
 /** Shows the page in `language`; answers its problems there unless `check` is false. */
-function showIn(driver, language, status, check = true) {
+function showIn(driver, language, { status, dialog }, check = true) {
   return driver.executeAsyncScript(
     `const done = arguments[arguments.length - 1];
      (${showAndCheck}).apply(null, [...arguments].slice(0, -1)).then(done, (e) => done({ failed: String(e) }));
@@ -347,6 +377,7 @@ function showIn(driver, language, status, check = true) {
     language,
     check ? TAGS[language] : null,
     status ?? null,
+    dialog ?? null,
     DELIBERATE,
     10000,
   );
@@ -355,21 +386,27 @@ function showIn(driver, language, status, check = true) {
 /**
  * Checks the page as shown in each language, through the store's language setter (as the header's
  * select does), starting with the one in force (English), and ends in English again. Answers the
- * problems, each with `page` and `language`; a language with problems is also saved as the
- * screenshot walk/<page>-<language>.png.
+ * problems, each with `page` and `language`; a language with problems (with TEXT_FIT_SCREENSHOTS=all
+ * every language) is also saved as the screenshot walk/<page>-<language>.png.
  *
- * The status line keeps the language it was set in, while a user only ever reads it in the language
- * chosen before: `status` ({ key, params }) sets it in each language as the page would have.
+ * The status line and an open question keep the language they were set in, while a user only ever
+ * reads them in the language chosen before: `status` ({ key, params }, or a list of them of which the
+ * widest in each language is shown) sets the status line in each language as the page would have,
+ * and `dialog` ({ title, content, yes, no }, message keys) the open question dialog's texts.
  */
-export async function checkEachLanguage(driver, page, { status } = {}) {
+export async function checkEachLanguage(driver, page, shown = {}) {
   const found = [];
+  // The status shown before, in English, shows again at the end.
+  const before = await driver.executeScript(
+    `return document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('main').status_str;`,
+  );
   for (const language of LANGUAGES) {
-    const problems = await showIn(driver, language, status);
+    const problems = await showIn(driver, language, shown);
     if (problems.failed) throw new Error(`${page} [${language}]: ${problems.failed}`);
     found.push(...problems.map((p) => ({ page, language, ...p })));
-    if (problems.length > 0) await screenshot(driver, path.join('walk', `${page}-${language}`));
+    if (problems.length > 0 || EVERY_LANGUAGE_SHOWN) await screenshot(driver, path.join('walk', `${page}-${language}`));
   }
-  const back = await showIn(driver, 'en', status, false);
+  const back = await showIn(driver, 'en', { ...shown, status: shown.status && before }, false);
   if (back.failed) throw new Error(`${page} [en]: ${back.failed}`);
   return found;
 }

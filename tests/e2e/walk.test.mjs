@@ -1,9 +1,12 @@
 // Every page of the interface once, on the demo program with simulated devices of every family: the
 // empty state, the device list, each family's page (the 4-key pad's lighting tab, the keyboard's in
-// each of its modes), the developer views, the upload page and the firmware-update page. Each page is
-// shown with no page error and saved as build/e2e-screenshots/walk/NN-name.png, so a page that breaks
-// anywhere shows. At each stop the page is shown in each of the five languages in turn, and every
-// text must fit (text_fit.mjs); a language in which one does not is saved as walk/NN-name-<code>.png.
+// each of its modes, with every section of its key palette), the developer views, the upload page and
+// the firmware-update page; and each question the interface asks, and the widest status of each
+// language in the header of the pads' window. Each page is shown with no page error and saved as
+// build/e2e-screenshots/walk/NN-name.png, so a page that breaks anywhere shows. At each stop the page
+// is shown in each of the five languages in turn, and every text must fit (text_fit.mjs); a language
+// in which one does not is saved as walk/NN-name-<code>.png (every language with
+// TEXT_FIT_SCREENSHOTS=all).
 //
 // Run it alone after a build:
 //   cd tests/e2e && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test walk.test.mjs
@@ -25,8 +28,8 @@ import {
   waitForStatus,
 } from './page.mjs';
 import { waitForDeveloperPage } from './developer_page.mjs';
-import { clickKey } from './keyboard_page.mjs';
-import { clickCap } from './pads_page.mjs';
+import { clickKey, dismissPopconfirm, openPaletteSection, scrollPaletteOn } from './keyboard_page.mjs';
+import { clickCap, typeNumber } from './pads_page.mjs';
 import { checkEachLanguage, describeProblems } from './text_fit.mjs';
 
 const FAMILIES = [
@@ -36,6 +39,7 @@ const FAMILIES = [
   { tag: 'kb', name: 'Tamsel', version: '0.1.3' },
 ];
 const KEYBOARD_MODES = ['Key setting', 'Key bind', 'Key calibration', 'Device debug', 'More settings'];
+const PALETTE_SECTIONS = ['Basic Characters', 'Extended Characters', 'Custom Functions', 'Media Controls', 'Mouse Keys'];
 
 const walkDir = path.join(screenshotDir, 'walk');
 let shot = 0;
@@ -51,12 +55,49 @@ async function walkScreenshot(driver, name) {
 // set as the page would have in that language (a user picks the language before connecting).
 const NOT_CONNECTED = { key: 'device_disconnected' };
 const connectedStatus = (version) => ({ key: 'connected_device', params: { version } });
+const UNPLUGGED = { key: 'connection_broke', params: { e: { key: 'device_disconnected' } } };
+// Every status the header shows, with the catalogue's error texts in place of a reason: a stop given
+// them all shows the widest of each language.
+const ERROR_TEXTS = [
+  'device_not_found',
+  'device_disconnected',
+  'no_firmware_data',
+  'invalid_packet',
+  'config_cbor_parse_failed',
+  'read_packet_failed',
+  'unexcepted_response',
+  'config_data_check_failed',
+];
+const EVERY_STATUS = [
+  ...[
+    'device_disconnected',
+    'connecting',
+    'unknown_device',
+    'reset_success',
+    'syncing_config',
+    'sync_success',
+    'applied_config',
+    'iap_connected',
+    'device_not_support',
+    'unsupported_platform',
+  ].map((key) => ({ key })),
+  ...['connected_device', 'bad_firmware_version'].map((key) => ({ key, params: { version: '0.1.1' } })),
+  ...['connection_broke', 'sync_error'].flatMap((key) => ERROR_TEXTS.map((e) => ({ key, params: { e: { key: e } } }))),
+];
+// The questions, by the message keys of their title, text and buttons.
+const question = (content, yes = 'yes', no = 'no') => ({ title: 'warning', content, yes, no });
+const ERASE_QUESTION = question('device_update_warn');
+const CALIBRATION_QUESTION = question('device_cali_warn');
+const DEVELOPER_QUESTION = question('developer_warning', 'confirm', 'unconfirm');
 
 /** The texts that do not fit so far; each test ends by asserting that there are none. */
 const misfits = [];
-/** A stop of the walk: its screenshot, then the text check in each language. */
-async function stop(driver, name, status) {
-  misfits.push(...(await checkEachLanguage(driver, await walkScreenshot(driver, name), { status })));
+/**
+ * A stop of the walk: its screenshot, then the text check in each language, with the status line
+ * `status` and the open question `dialog` (text_fit.mjs).
+ */
+async function stop(driver, name, status, dialog) {
+  misfits.push(...(await checkEachLanguage(driver, await walkScreenshot(driver, name), { status, dialog })));
 }
 function assertTextsFit() {
   const found = misfits.splice(0);
@@ -75,9 +116,14 @@ function waitForListed(driver, names) {
 }
 const EVERY_NAME = ['Brinvex', 'Brinvex SE v2', 'Brinvex SE v2.1', 'Tamsel', 'BrinvexV3'];
 
-async function enterDeveloperMode(driver, name) {
+/**
+ * Takes the listed device `name` into developer mode; with `stopName`, the question is a stop, with
+ * the status line `status`.
+ */
+async function enterDeveloperMode(driver, name, stopName, status) {
   await clickRowButton(driver, name, 'developer');
   await waitForDialog(driver);
+  if (stopName) await stop(driver, stopName, status, DEVELOPER_QUESTION);
   await answerDialog(driver, 'Confirm');
 }
 
@@ -104,21 +150,53 @@ describe('a walk through every page', () => {
     sim.attach('v3');
     await waitForListed(driver, EVERY_NAME);
     await stop(driver, 'device-list', NOT_CONNECTED);
+
+    // A 4-key pad with a firmware the program does not support: the list offers to erase it.
+    const [old] = sim.attach('4k@0.0.9');
+    await waitForListed(driver, [...EVERY_NAME, 'Brinvex']);
+    await clickRowButton(driver, 'Brinvex', 'Firmware Update');
+    await waitForDialog(driver);
+    await stop(driver, 'device-list-erase-question', { key: 'connecting' }, ERASE_QUESTION);
+    await answerDialog(driver, 'No');
+    await waitForStatus(driver, 'Device not connected');
+    sim.detach(old);
+    await waitForListed(driver, EVERY_NAME);
     assertTextsFit();
   });
 
   for (const f of FAMILIES) {
     it(`the page of ${f.name}`, async () => {
+      // The 4-key pad comes uncalibrated, and asks.
+      if (f.tag === '4k') sim.ctl('set-status', ids[f.tag], 'hall=0');
       await clickRowButton(driver, f.name, 'connect');
       await waitForStatus(driver, `Device connected, firmware version: ${f.version}`, 10000);
       await waitFor(driver, `return !document.querySelector('.device-list') && document.querySelector('#main').children.length > 0;`);
-      const status = connectedStatus(f.version);
+      let status = connectedStatus(f.version);
+      if (f.tag === '4k') {
+        await waitForDialog(driver);
+        await stop(driver, 'page-4k-calibration-question', status, CALIBRATION_QUESTION);
+        await answerDialog(driver, 'No');
+      }
       if (f.tag === 'kb') {
         for (const [i, mode] of KEYBOARD_MODES.entries()) {
           await (await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`))).click();
           await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, WAIT_MS, mode);
           const name = `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`;
           await stop(driver, name, status);
+          if (i === 1) {
+            // A click on a key asks whether to clear it; every section of the palette, seen whole.
+            await clickKey(driver, 0);
+            await waitFor(driver, `return !!document.querySelector('.n-popconfirm');`);
+            await stop(driver, `${name}-clear-question`, status);
+            await dismissPopconfirm(driver);
+            // The first section, open at the top, was seen above.
+            for (const [s, section] of PALETTE_SECTIONS.entries()) {
+              await openPaletteSection(driver, section);
+              const sectionName = `${name}-${section.toLowerCase().replace(/ /g, '-')}`;
+              if (s > 0) await stop(driver, sectionName, status);
+              for (let part = 2; await scrollPaletteOn(driver); part += 1) await stop(driver, `${sectionName}-${part}`, status);
+            }
+          }
           if (i === 0) {
             // The travel panel's fields show for a selected key.
             await clickKey(driver, 0);
@@ -135,6 +213,15 @@ describe('a walk through every page', () => {
       } else {
         await stop(driver, `page-${f.tag}`, status);
         if (f.tag === '4k') {
+          // A sync below a limit asks to check and save: the narrowest header, with the widest status.
+          await clickCap(driver, 1);
+          await typeNumber(driver, 'travel-dead_zone', 4);
+          await clickButton(driver, 'Sync Config');
+          await waitForStatus(driver, 'Configuration applied. Please verify and save.');
+          await stop(driver, 'page-4k-widest-status', EVERY_STATUS);
+          await clickButton(driver, 'Save Configuration');
+          await waitForStatus(driver, 'Configuration synchronized successfully');
+          status = { key: 'sync_success' };
           await (await driver.findElement(By.css('.switch-tab'))).click();
           await waitFor(driver, `return !!document.querySelector('.color-setting .mode-menu');`);
           await stop(driver, 'page-4k-lighting', status);
@@ -162,7 +249,8 @@ describe('a walk through every page', () => {
   }
 
   it('the developer views: text, live values and the keyboard\'s text', async () => {
-    await enterDeveloperMode(driver, 'Brinvex SE v2');
+    // Each family's page ended when its device was unplugged.
+    await enterDeveloperMode(driver, 'Brinvex SE v2', 'developer-question', UNPLUGGED);
     await waitForDeveloperPage(driver, 'return page.editor;');
     await stop(driver, 'developer-text', connectedStatus('0.1.1'));
     await clickButton(driver, 'Debug');
