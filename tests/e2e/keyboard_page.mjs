@@ -5,7 +5,7 @@ import { WAIT_MS, waitFor } from './harness.mjs';
 import { typeOver } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
-/** A key's height on the page (Part 6.113's key size), in CSS pixels. */
+/** A key's height on the page (the keyboard page's key size), in CSS pixels. */
 const KEY_HEIGHT = 55;
 
 /** The side column: the preset card's text, the menu's group title and its entries. */
