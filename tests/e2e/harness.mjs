@@ -251,8 +251,11 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = f
     if (ended) return;
     if (!processAlive(pid)) {
       if (!mayEnd) end('the program ended');
-    } else if (webProcessEnded()) {
-      end(webProcessEnded());
+      return;
+    }
+    const lost = webProcessEnded();
+    if (lost) {
+      end(lost);
     } else if (webProcessPids(pid).length > 0) {
       withoutWebProcess = null;
     } else if (withoutWebProcess === null) {

@@ -156,16 +156,16 @@ export function key_label(value: KeyValue | undefined): KeyLabel {
 }
 
 /**
- * A label's text in the parts that a line may not break inside: a label too wide for its key goes on
+ * A label's text in the pieces that a line may not break inside: a label too wide for its key goes on
  * two lines only at a space between two words of two characters or more, so that no character stands
  * alone on a line ("Num Enter" and "Win Lock" may break; "Num 1" and "Mouse L" may not).
  */
-export function label_parts(text: string): string[] {
+export function label_pieces(text: string): string[] {
   const words = text.split(' ').filter((word) => word !== '');
-  const parts: string[] = [];
+  const pieces: string[] = [];
   words.forEach((word, i) => {
-    if (i > 0 && ([...word].length < 2 || [...words[i - 1]].length < 2)) parts[parts.length - 1] += ` ${word}`;
-    else parts.push(word);
+    if (i > 0 && ([...word].length < 2 || [...words[i - 1]].length < 2)) pieces[pieces.length - 1] += ` ${word}`;
+    else pieces.push(word);
   });
-  return parts;
+  return pieces;
 }

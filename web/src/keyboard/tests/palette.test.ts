@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { KeyValue } from '../../client/types';
 import { is_key_code } from '../../keys/key_code';
-import { PALETTE, key_label, label_parts, same_binding } from '../palette';
+import { PALETTE, key_label, label_pieces, same_binding } from '../palette';
 
 describe('key label: the first palette entry with the same kind and code', () => {
   const cases: { name: string; value: KeyValue | undefined; label: unknown }[] = [
@@ -58,23 +58,23 @@ describe('the palette', () => {
   });
 });
 
-describe('label parts: a label breaks only between two words of two characters or more', () => {
-  const cases: { name: string; text: string; parts: string[] }[] = [
-    { name: 'one word stays whole', text: 'Backspace', parts: ['Backspace'] },
-    { name: 'two long words may break', text: 'Num Enter', parts: ['Num', 'Enter'] },
-    { name: 'the Windows lock may break', text: 'Win Lock', parts: ['Win', 'Lock'] },
-    { name: 'a digit stays with its word', text: 'Num 1', parts: ['Num 1'] },
-    { name: 'a sign stays with its word', text: 'Num +', parts: ['Num +'] },
-    { name: 'a letter stays with its word', text: 'Mouse L', parts: ['Mouse L'] },
-    { name: 'a letter before a word stays with it', text: 'L Mouse', parts: ['L Mouse'] },
-    { name: 'three words break where both sides are long', text: 'Num Enter L', parts: ['Num', 'Enter L'] },
-    { name: 'an empty label has no part', text: '', parts: [] },
+describe('label pieces: a label breaks only between two words of two characters or more', () => {
+  const cases: { name: string; text: string; pieces: string[] }[] = [
+    { name: 'one word stays whole', text: 'Backspace', pieces: ['Backspace'] },
+    { name: 'two long words may break', text: 'Num Enter', pieces: ['Num', 'Enter'] },
+    { name: 'the Windows lock may break', text: 'Win Lock', pieces: ['Win', 'Lock'] },
+    { name: 'a digit stays with its word', text: 'Num 1', pieces: ['Num 1'] },
+    { name: 'a sign stays with its word', text: 'Num +', pieces: ['Num +'] },
+    { name: 'a letter stays with its word', text: 'Mouse L', pieces: ['Mouse L'] },
+    { name: 'a letter before a word stays with it', text: 'L Mouse', pieces: ['L Mouse'] },
+    { name: 'three words break where both sides are long', text: 'Num Enter L', pieces: ['Num', 'Enter L'] },
+    { name: 'an empty label has no part', text: '', pieces: [] },
   ];
-  it.each(cases)('$name', ({ text, parts }) => expect(label_parts(text)).toEqual(parts));
+  it.each(cases)('$name', ({ text, pieces }) => expect(label_pieces(text)).toEqual(pieces));
 
-  it('every text label of the palette keeps its text when its parts are joined', () => {
+  it('every text label of the palette keeps its text when its pieces are joined', () => {
     for (const entry of PALETTE.flatMap((s) => s.entries)) {
-      if ('text' in entry.label) expect(label_parts(entry.label.text).join(' ')).toBe(entry.label.text);
+      if ('text' in entry.label) expect(label_pieces(entry.label.text).join(' ')).toBe(entry.label.text);
     }
   });
 });
