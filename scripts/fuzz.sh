@@ -3,7 +3,8 @@
 # seeds in <seeds>/<target name> when there are any.
 #   scripts/fuzz.sh <targets folder> <seconds in all> <seeds folder> <crash folder>
 # Fails when the folder holds no target, or when a target fails: then its whole report is printed
-# and the input that made it fail is kept in the crash folder.
+# and the input that made it fail is kept in the crash folder, which the step empties first so that
+# what it holds comes from this run.
 set -euo pipefail
 (($# == 4)) || { echo "usage: $0 <targets folder> <seconds in all> <seeds folder> <crash folder>" >&2; exit 2; }
 targets_dir=$1 total_seconds=$2 seeds_dir=$3 crash_dir=$4
@@ -18,6 +19,7 @@ seconds=$((total_seconds / ${#targets[@]}))
 ((seconds > 0)) || seconds=1
 mkdir -p "$crash_dir"
 crash_dir=$(cd "$crash_dir" && pwd)
+find "$crash_dir" -mindepth 1 -delete
 
 failed=()
 for target in "${targets[@]}"; do

@@ -59,7 +59,9 @@ build_options=(-G Ninja -DBRINVEX_WERROR=ON -DBRINVEX_UNITY=ON
 
 step "checks of this script's steps"
 mkdir -p build
-node --test scripts/tests/ | tee build/script-checks.log
+# The files named: from Node 21 each name here is a pattern of files, and a folder's name matches none.
+# The TAP report: from Node 23 the default one has no "# pass N" line to count.
+node --test --test-reporter=tap scripts/tests/*.test.mjs | tee build/script-checks.log
 n=$(grep -E '^# pass [0-9]+' build/script-checks.log | tail -n 1 | awk '{print $3}' || true)
 passed=$((passed + ${n:-0}))
 
@@ -114,7 +116,7 @@ fi
 
 if [[ -f tests/e2e/package.json ]]; then
   step "end-to-end tests"
-  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) |
+  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test --test-reporter=tap) |
     tee build/e2e.log
   n=$(grep -E '^# pass [0-9]+' build/e2e.log | tail -n 1 | awk '{print $3}' || true)
   passed=$((passed + ${n:-0}))
@@ -132,7 +134,7 @@ if [[ -f tests/e2e/package.json ]]; then
     BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
     BRINVEX_E2E_SCREENSHOTS="$root/build/e2e-screenshots-tsan" \
     TSAN_OPTIONS="$tsan_options log_path=$reports/report" \
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test) | tee build/e2e-tsan.log
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test --test-reporter=tap) | tee build/e2e-tsan.log
   if compgen -G "$reports/report*" >/dev/null; then
     cat "$reports"/report*
     echo "ThreadSanitizer reported races in the programs above"

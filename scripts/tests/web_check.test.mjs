@@ -1,6 +1,7 @@
 // The web check of the test script (scripts/web_check.sh) runs only the tools the web interface's
-// own packages installed: where they are missing it fails, and downloads nothing. A stand-in
-// registry offers every tool and records what was fetched from it.
+// own packages installed: where they are missing it fails, and downloads nothing; where they are
+// there it runs both with their arguments and fails when either does. A stand-in registry offers
+// every tool and records what was fetched from it.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -52,6 +53,8 @@ after(() => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
+const checkSeconds = 120;
+
 function check(webDir) {
   const userConfig = path.join(work, 'npmrc');
   fs.writeFileSync(userConfig, ''); // as on a machine where nobody set `yes`
@@ -64,22 +67,69 @@ function check(webDir) {
     npm_config_audit: 'false',
     npm_config_fund: 'false',
   };
-  return new Promise((resolve) => {
-    const run = spawn('bash', [script, webDir], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  fetched.length = 0;
+  return new Promise((resolve, reject) => {
+    // In a group of its own, so that a check that hangs is ended with the tools it started.
+    const run = spawn('bash', [script, webDir], { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     let out = '';
     run.stdout.on('data', (d) => { out += d; });
     run.stderr.on('data', (d) => { out += d; });
-    run.once('exit', (status) => resolve({ status, out }));
+    const timer = setTimeout(() => {
+      process.kill(-run.pid, 'SIGKILL');
+      reject(new Error(`web_check.sh did not end within ${checkSeconds}s and was killed; its output:\n${out}`));
+    }, checkSeconds * 1000);
+    run.once('close', (status) => {
+      clearTimeout(timer);
+      resolve({ status, out });
+    });
   });
+}
+
+/**
+ * A web folder with the named tools installed as `npm ci` leaves them, each giving its exit status
+ * and recording its name and arguments; with none, the folder has no node_modules.
+ */
+function webFolder(tools = {}) {
+  const web = fs.mkdtempSync(path.join(work, 'web-'));
+  fs.writeFileSync(path.join(web, 'package.json'), JSON.stringify({ name: 'web', private: true }));
+  const ran = path.join(web, 'ran');
+  for (const [name, status] of Object.entries(tools)) {
+    const dir = path.join(web, 'node_modules', name);
+    fs.mkdirSync(path.join(web, 'node_modules', '.bin'), { recursive: true });
+    fs.mkdirSync(dir);
+    fs.writeFileSync(path.join(dir, 'package.json'), JSON.stringify({ name, version: '1.0.0', bin: { [name]: 'tool.js' } }));
+    fs.writeFileSync(path.join(dir, 'tool.js'), `#!/usr/bin/env node
+require('fs').appendFileSync(${JSON.stringify(ran)}, JSON.stringify([${JSON.stringify(name)}, ...process.argv.slice(2)]) + '\\n');
+process.exit(${status});
+`, { mode: 0o755 });
+    fs.symlinkSync(path.join('..', name, 'tool.js'), path.join(web, 'node_modules', '.bin', name));
+  }
+  const toolsRan = () => (fs.existsSync(ran) ? fs.readFileSync(ran, 'utf8').trim().split('\n').map((l) => JSON.parse(l)) : []);
+  return { web, ran: toolsRan };
 }
 
 describe('the web check', () => {
   it('fails where the tools are not installed, and downloads none', async () => {
-    const web = fs.mkdtempSync(path.join(work, 'web-'));
-    fs.writeFileSync(path.join(web, 'package.json'), JSON.stringify({ name: 'web', private: true }));
-    const { status, out } = await check(web);
+    const { status, out } = await check(webFolder().web);
     assert.notEqual(status, 0, out);
     assert.deepEqual(fetched, [], out);
     assert.doesNotMatch(out, /a downloaded tool ran/);
   });
+
+  // The exit status each installed tool gives, and what the check must do.
+  const cases = [
+    { name: 'passes when both installed tools pass, running each once with its arguments', vueTsc: 0, vitest: 0, passes: true },
+    { name: 'fails when the type check fails', vueTsc: 2, vitest: 0, passes: false },
+    { name: 'fails when a unit test fails', vueTsc: 0, vitest: 1, passes: false },
+  ];
+  for (const c of cases) {
+    it(c.name, async () => {
+      const folder = webFolder({ 'vue-tsc': c.vueTsc, vitest: c.vitest });
+      const { status, out } = await check(folder.web);
+      assert.equal(status === 0, c.passes, out);
+      assert.deepEqual(fetched, [], out);
+      assert.doesNotMatch(out, /a downloaded tool ran/);
+      if (c.passes) assert.deepEqual(folder.ran(), [['vue-tsc', '--noEmit'], ['vitest', 'run']], out);
+    });
+  }
 });
