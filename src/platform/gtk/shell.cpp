@@ -71,7 +71,10 @@ bool finish_within_grace(std::vector<std::function<void()>> joins) {
 int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions options,
               const HandlerFactory& make_handler) {
     if (!choose_collector_signal()) {
-        spdlog::warn("the web engine started before the window could choose its collector's signal");
+        // Only a ThreadSanitizer build can fail here, and its window would stall on the collector.
+        std::fprintf(stderr, "%s: the web engine started before the window could choose its collector's signal\n",
+                     context.identity.product_name.c_str());
+        return kStartFailedStatus;
     }
     if (gtk_init_check(&argc, &argv) == FALSE) {
         std::fprintf(stderr, "%s: cannot open a display; the program needs a graphical session "

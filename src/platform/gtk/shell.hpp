@@ -20,7 +20,8 @@ inline constexpr int kStartFailedStatus = 101;
 // handler and runs the window's event loop until the window closes. Work still running then gets a
 // short grace to end; when it does not (it waits on a device, a dialog, a program or the network),
 // the process ends at once with status 0 instead of returning. Returns the exit status: 0, or
-// kStartFailedStatus when no display can be opened.
+// kStartFailedStatus when no display can be opened or, in a ThreadSanitizer build, when the web engine
+// started before the window could choose its collector's signal.
 int run_shell(int& argc, char**& argv, const AppContext& context, WebViewOptions options,
               const HandlerFactory& make_handler);
 

@@ -2,6 +2,7 @@
 // in the main loop between the page's calls. Under ThreadSanitizer, with the engine's own signal,
 // the two came to wait on each other for good within a few thousand rounds.
 #include "src/platform/gtk/collector_signal.hpp"
+#include "src/platform/gtk/shell.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +80,28 @@ TEST(CollectorSignal, TheCollectorStopsAndReleasesTheMainThreadWaitingInTheLoop)
         }
     }
     g_object_unref(js);
+}
+
+// A window whose process ran the engine first would stall: it ends its start with the reason instead.
+TEST(CollectorSignal, AWindowStartedAfterTheEngineEndsItsStartWithTheReason) {
+    JSCContext* js = jsc_context_new();
+    g_object_unref(js);
+    AppContext context;
+    context.identity.product_name = "Brinvex Configurator";
+    int argc = 1;
+    char name[] = "collector_signal_test";
+    char* args[] = {name, nullptr};
+    char** argv = args;
+    bool handler_made = false;
+    testing::internal::CaptureStderr();
+    const int status = run_shell(argc, argv, context, WebViewOptions{}, [&](AppHandle&) {
+        handler_made = true;
+        return std::unique_ptr<CommandHandler>();
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kStartFailedStatus);
+    EXPECT_FALSE(handler_made);
+    EXPECT_EQ(said, "Brinvex Configurator: the web engine started before the window could choose its collector's signal\n");
 }
 
 } // namespace
