@@ -44,7 +44,8 @@ private:
 // Whether the system follows a link in a folder where it guards links (fs.protected_symlinks): not
 // another user's link in a folder where anyone may put files (sticky and writable by all, as /tmp),
 // unless the folder is that user's too. Such a link may have been put there to make the user write
-// over a file of their own. Links followed here get the rule whatever the system's setting.
+// over a file of their own. The links at the end of a path, which are followed here, get the rule
+// whatever the system's setting; the links among its folders the system follows, as its setting rules.
 bool may_follow(const struct stat& link, const struct stat& folder) {
     // The follower is the file-system user, which this program never sets apart from the effective one.
     if (link.st_uid == ::geteuid()) {

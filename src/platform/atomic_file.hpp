@@ -20,8 +20,10 @@ enum class FileAccess {
 // link at `path` is followed: the file it leads to is replaced, and the link stays. As the system
 // guards links, another user's link in a folder where anyone may put files (sticky and writable by
 // all, as /tmp) is not followed unless the folder is that user's too: the write fails and changes
-// nothing. Missing folders of `path` are created, none on the way to where a link leads. The error is
-// a text naming the step that failed.
+// nothing. That rule holds for the links at the end of `path` whatever the system's setting
+// (fs.protected_symlinks); links among the folders of `path` are the system's to follow, as its
+// setting rules. Missing folders of `path` are created, none on the way to where a link leads. The
+// error is a text naming the step that failed.
 brinvex::Result<void, std::string> write_file_atomically(const std::filesystem::path& path,
                                                          std::string_view content, FileAccess access);
 
