@@ -8,6 +8,7 @@ packages=(
   libspdlog-dev libfmt-dev libcurl4-openssl-dev ca-certificates libbrotli-dev brotli
   libboost-dev uuid-dev libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
+  x11-utils xdotool  # the end-to-end tests find, measure and answer the program's GTK dialogs
   fonts-wqy-microhei  # Chinese, Japanese and Korean texts on the window in the end-to-end tests
   clang libclang-rt-14-dev
   nodejs npm

@@ -92,6 +92,18 @@ std::string fatal_message_text(std::string_view description, std::string_view ba
     return text;
 }
 
+std::string glib_failure_text(std::string_view domain, std::string_view message) {
+    // The web engine's words when a process it started ended before it could report itself.
+    const bool web_process_start = message.starts_with("readPIDFromPeer:");
+    std::string text = web_process_start ? "the interface's web process could not start"
+                                         : "a fatal error reported through GLib in the domain " + std::string(domain);
+    text += '\n';
+    text += domain;
+    text += ": ";
+    text += message;
+    return text;
+}
+
 void install_startup_failure_handler() {
     stage = Stage::starting;
     std::set_terminate(on_terminate);

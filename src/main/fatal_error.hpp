@@ -16,6 +16,10 @@ namespace brinvex_configurator::main {
 // The dialog's text: "Unexcepted Error：", a line feed, the description, a line feed, the backtrace.
 [[nodiscard]] std::string fatal_message_text(std::string_view description, std::string_view backtrace);
 
+// The failure a GLib record stands for when GLib would end the process after it: what failed, then
+// the record as GLib's domain and text.
+[[nodiscard]] std::string glib_failure_text(std::string_view domain, std::string_view message);
+
 // The start-up form of the handler. Call first thing in main.
 void install_startup_failure_handler();
 

@@ -34,6 +34,12 @@ GLogWriterOutput write_glib_record(GLogLevelFlags level, const GLogField* fields
                                           : (level & G_LOG_LEVEL_DEBUG) != 0                       ? spdlog::level::debug
                                                                                                    : spdlog::level::info;
     brinvex::logger(kEventLoopTarget)->log(spd, "{}: {}", domain, message);
+    // GLib would end the process after this record with a trap, and the user would not learn why; the
+    // caller may not go on either (g_error never returns). The handler's dialog runs its loop from
+    // inside GLib's call, which this thread never leaves.
+    if ((level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) != 0) {
+        fatal_error(glib_failure_text(domain, message));
+    }
     return G_LOG_WRITER_HANDLED;
 }
 

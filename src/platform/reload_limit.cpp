@@ -7,13 +7,20 @@ void ReloadLimit::page_ready() {
     reloads_since_ready_ = 0;
 }
 
-bool ReloadLimit::reload() {
+ReloadLimit::Answer ReloadLimit::reload(Clock::time_point now) {
     if (reloads_since_ready_ >= kMaxReloads) {
-        return false;
+        return Answer::never_ready;
     }
+    while (!ends_.empty() && now - ends_.front() >= kWindow) {
+        ends_.pop_front();
+    }
+    if (static_cast<int>(ends_.size()) + 1 >= kMaxEndsInWindow) {
+        return Answer::ends_in_window;
+    }
+    ends_.push_back(now);
     ++reloads_since_ready_;
     ++loads_since_ready_;
-    return true;
+    return Answer::reload;
 }
 
 } // namespace brinvex_configurator::platform

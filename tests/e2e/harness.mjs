@@ -199,30 +199,52 @@ const SESSION_LOST = /no such session|invalid session id|session (is )?(deleted|
 /**
  * Watches the program `pid` that `driver` drives: a driver command that fails for a lost session or
  * is not answered in time, the program's end, the end of its window's web process, or its window
- * without a web process for long ends the
- * program and everything it started (and `stopDriver()`; only that with `keepProgram`), so that
- * nothing waits on it; the command then fails with the guard's own message. With `mayEnd` (a program
- * whose own end a test may wait for) the program's end is no lost page, and a lost session is one
- * only if the program is still running a moment later. Answers { gone() (the reason, or null),
- * end(reason), stop() }.
+ * without a web process for long ends the program and everything it started (and `stopDriver()`;
+ * only that with `keepProgram`), so that nothing waits on it; the command then fails with the
+ * guard's own message. With `exited` (the promise of { code, signal } of a program whose own end a
+ * test may wait for) how the program ends decides instead: an exit with a status is its own end and
+ * no lost page, however long it takes; a death by a signal is a lost page, and so is a program that
+ * goes on with a new web process, or that still runs a minute later. Answers { gone() (the reason,
+ * or null), end(reason), stop() }.
  */
-function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = false } = {}) {
+export function guardProgram(driver, pid, stopDriver, { keepProgram = false, exited = null } = {}) {
   let reason = null;
   let ended = null;
+  let watching = true;
+  // The window's web process, once seen: when it ends, the page the test drives is gone, even if
+  // the window loads the interface again in a new one.
+  let webPid = null;
+  const reloaded = () => webPid !== null && webProcessPids(pid).some((p) => p !== webPid);
+  // Of a program that may end by itself: null when it ended with a status, else why its page is lost.
+  const judge = async (why) => {
+    let polling = true;
+    const goesOn = (async () => {
+      const deadline = Date.now() + COMMAND_MS;
+      while (polling) {
+        if (reloaded()) return `${why}; the window loaded the interface again`;
+        if (Date.now() > deadline) return `${why}; the program still ran ${COMMAND_MS / 1000} s later`;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return null;
+    })();
+    try {
+      const how = await Promise.race([exited, goesOn]);
+      if (typeof how === 'string') return how;
+      return how.signal ? `${why}; the program ended by ${how.signal}` : null;
+    } finally {
+      polling = false;
+    }
+  };
   const end = (why) => {
     ended ??= (async () => {
-      if (mayEnd && !keepProgram && (await waitUntil(() => !processAlive(pid), 'the program\'s own end', 5000).catch(() => false))) {
-        return;
-      }
-      reason = why;
+      const lost = exited && !keepProgram ? await judge(why) : why;
+      if (lost === null) return;
+      reason = lost;
       if (!keepProgram) await killTree(pid);
     })().finally(stopDriver);
     return ended;
   };
   const gone = () => `the program's page is gone (${reason})`;
-  // The window's web process, once seen: when it ends, the page the test drives is gone, even if
-  // the window loads the interface again in a new one.
-  let webPid = null;
   const webProcessEnded = () => {
     if (webPid !== null && !processAlive(webPid)) return `the window's web process ${webPid} ended`;
     webPid ??= webProcessPids(pid)[0] ?? null;
@@ -246,11 +268,10 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = f
     }
   };
   let withoutWebProcess = null;
-  let watching = true;
   const watch = setInterval(() => {
     if (ended) return;
     if (!processAlive(pid)) {
-      if (!mayEnd) end('the program ended');
+      end('the program ended');
       return;
     }
     const lost = webProcessEnded();
@@ -265,6 +286,11 @@ function guardProgram(driver, pid, stopDriver, { keepProgram = false, mayEnd = f
     }
   }, 250);
   watch.unref();
+  // Judged as soon as it happens, also while no command runs.
+  exited?.then(() => {
+    if (watching) end('the program ended');
+    clearInterval(watch);
+  });
   return {
     gone: () => reason,
     end,
@@ -350,9 +376,9 @@ process.on('exit', () => {
   for (const server of displays) server.kill('SIGKILL');
 });
 
-/** Starts an Xvfb server on a free display; answers { display (":N"), stop() }. */
-async function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+/** Starts an Xvfb server on a free display with a screen of `size` pixels; answers { display (":N"), stop() }. */
+async function startDisplay(size = '1280x800') {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   displays.add(server);
@@ -394,13 +420,14 @@ async function startDisplay() {
 
 // The program that options.binary names, and the display, folders and environment of one run of
 // it: its own X server, data, configuration and runtime folders (the program lets one instance run
-// per runtime folder). remove() ends the X server and deletes the folders the run made.
-async function prepareRun(options) {
+// per runtime folder). remove() ends the X server and deletes the folders the run made. For a test
+// that starts the program itself, without a driver (one whose window's web process never starts).
+export async function prepareRun(options) {
   const program = options.binary ?? binary;
   if (!fs.existsSync(program)) {
     throw new Error(`${program} does not exist: build the tree first (cmake --build build/test)`);
   }
-  const { display, stop: stopDisplay } = await startDisplay();
+  const { display, stop: stopDisplay } = await startDisplay(options.screen);
   const dataHome = options.dataHome ?? tempDir('brinvex-e2e-data-');
   const configHome = tempDir('brinvex-e2e-config-');
   const runtimeDir = options.runtimeDir ?? tempDir('brinvex-e2e-run-');
@@ -433,6 +460,7 @@ async function prepareRun(options) {
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
  * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
+ * options.screen: the size of the program's screen, as '1024x768' (default 1280x800);
  * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given;
  * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
  */
@@ -586,16 +614,15 @@ export async function launchOwned(options = {}) {
       'attaching to the program',
     );
     guard?.stop();
-    // A program that ends by itself is what some tests wait for: only a lost page counts here. The
-    // guard of an earlier session may still be ending that session: it stops its own driver only.
+    // A program that ends by itself is what some tests wait for: how it ends decides. The guard of an
+    // earlier session may still be ending that session: it stops its own driver only.
     const stopThisDriver = () => {
       if (thisDriver.exitCode === null) thisDriver.kill('SIGKILL');
     };
-    guard = guardProgram(driver, child.pid, stopThisDriver, { keepProgram: options.keepAfterPageLoss, mayEnd: true });
+    guard = guardProgram(driver, child.pid, stopThisDriver, { keepProgram: options.keepAfterPageLoss, exited });
     await driver.manage().setTimeouts({ script: 10000 });
     return driver;
   };
-  exited.then(() => guard?.stop());
   try {
     await waitForPort(inspectorPort, Date.now() + 10000);
     let driver = await attach();

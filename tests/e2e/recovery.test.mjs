@@ -8,7 +8,6 @@ import { describe, it } from 'node:test';
 import {
   WAIT_MS,
   demoBinary,
-  invoke,
   launchOwned,
   processAlive,
   waitFor,
@@ -55,7 +54,7 @@ describe('the web process of the window ending', () => {
 });
 
 describe('a page whose web process ends again and again before it says it is ready', () => {
-  it('is loaded again three times since it last was, then the program ends through its fatal error', async () => {
+  it('is loaded again three times, then the program ends through its fatal error', async () => {
     // The 404 page never says it is ready by itself: the test decides when it does.
     const app = await launchOwned({ args: ['--page', 'no-such-page.html'], keepAfterPageLoss: true });
     const log = path.join(app.dataHome, 'brinvex.configurator.v2', 'logs', 'logs.log');
@@ -77,16 +76,14 @@ describe('a page whose web process ends again and again before it says it is rea
     try {
       await waitFor(app.driver, pageShown);
       for (let i = 0; i < 3; i += 1) await crash();
-      // Ready: the count starts again, and three more loads are allowed.
-      assert.deepEqual(await invoke(app.driver, 'platform:ready'), { ok: true, value: null });
-      for (let i = 0; i < 3; i += 1) await crash();
       assert.ok(processAlive(app.pid), 'the program goes on while the page was loaded at most three times again');
 
+      // Whether or not this is also the fourth end within a minute, the reason is the page that never started.
       await crash({ last: true });
-      const reason = 'the web process of the window ended: it crashed; the interface did not start after 3 loads';
+      const reason = 'the web process of the window ended: it crashed; the interface did not start after 4 loads';
       await waitUntil(() => app.stderr().includes(reason), 'the report of the fatal error');
       assert.ok(app.stderr().includes(`uncaught exception std::runtime_error:\n${reason}\nBacktrace`), app.stderr());
-      assert.equal(reloads(), 6, 'no seventh load');
+      assert.equal(reloads(), 3, 'no fifth load');
       // The error's dialog is open over the window; closing the window answers it.
       await app.attachAgain();
       await app.driver.close().catch(() => {});

@@ -49,6 +49,29 @@ TEST(FatalMessageText, StartsWithTheFixedTitleLine) {
     EXPECT_EQ(fatal_message_text("what failed", " 0# frame"), "Unexcepted Error\xEF\xBC\x9A\nwhat failed\n 0# frame");
 }
 
+// A record GLib ends the process after: the reason names what failed, then GLib's record follows.
+TEST(GlibFailureText, NamesWhatFailedThenKeepsTheRecord) {
+    const struct {
+        const char* what;
+        const char* domain;
+        const char* message;
+        const char* text;
+    } cases[] = {
+        {"the web engine's process ended as it started", "GLib",
+         "readPIDFromPeer: Unexpected short read from PID socket. (This usually means the auxiliary process crashed "
+         "immediately. Investigate that instead!)",
+         "the interface's web process could not start\nGLib: readPIDFromPeer: Unexpected short read from PID socket. "
+         "(This usually means the auxiliary process crashed immediately. Investigate that instead!)"},
+        {"any other record, by its domain", "Gdk", "The program received an X Window System error.",
+         "a fatal error reported through GLib in the domain Gdk\nGdk: The program received an X Window System error."},
+        {"the engine's name elsewhere in a record is no start failure", "Gtk", "cannot open: readPIDFromPeer:",
+         "a fatal error reported through GLib in the domain Gtk\nGtk: cannot open: readPIDFromPeer:"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(glib_failure_text(c.domain, c.message), c.text) << c.what;
+    }
+}
+
 using FatalErrorDeathTest = ::testing::Test;
 
 TEST_F(FatalErrorDeathTest, BeforeTheWindowExistsTheTextGoesToStandardErrorWithStatus101) {

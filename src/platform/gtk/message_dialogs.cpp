@@ -1,5 +1,7 @@
 #include "src/platform/gtk/message_dialogs.hpp"
 
+#include <algorithm>
+
 #include <boost/asio/post.hpp>
 #include <gtk/gtk.h>
 
@@ -10,6 +12,67 @@ namespace brinvex_configurator::platform::gtk {
 
 namespace {
 
+// Height kept free above and below a dialog for the window manager's frame and the screen's edges.
+constexpr int kFrameRoom = 80;
+// The least height of the scrolled text of a dialog too tall for its screen.
+constexpr int kMinTextHeight = 120;
+
+// The work area of the monitor the dialog goes on: its parent's, else the primary or the first.
+GdkRectangle work_area(GtkWindow* parent) {
+    GdkRectangle area{0, 0, 0, 0};
+    GdkDisplay* display = parent != nullptr ? gtk_widget_get_display(GTK_WIDGET(parent)) : gdk_display_get_default();
+    if (display == nullptr) {
+        return area;
+    }
+    GdkWindow* shown = parent != nullptr ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    GdkMonitor* monitor = shown != nullptr ? gdk_display_get_monitor_at_window(display, shown) : nullptr;
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_primary_monitor(display);
+    }
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor != nullptr) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return area;
+}
+
+// A text too long for the screen (a backtrace) goes into a scrolled area that leaves the buttons on
+// the screen, and can be selected for copying. The text stays in the dialog's own label.
+void fit_to_screen(GtkWidget* dialog, GtkWindow* parent) {
+    const GdkRectangle area = work_area(parent);
+    GtkRequisition whole;
+    gtk_widget_get_preferred_size(dialog, nullptr, &whole);
+    const int room = area.height - kFrameRoom;
+    if (area.height <= 0 || whole.height <= room) {
+        return;
+    }
+    GtkWidget* message_area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(message_area));
+    GtkWidget* label = children != nullptr && GTK_IS_LABEL(children->data) ? GTK_WIDGET(children->data) : nullptr;
+    g_list_free(children);
+    if (label == nullptr) {
+        return;
+    }
+    GtkRequisition text;
+    gtk_widget_get_preferred_size(label, nullptr, &text);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled),
+                                               std::max(room - (whole.height - text.height), kMinTextHeight));
+    g_object_ref(label);
+    gtk_container_remove(GTK_CONTAINER(message_area), label);
+    gtk_container_add(GTK_CONTAINER(scrolled), label);
+    g_object_unref(label);
+    gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+    gtk_box_pack_start(GTK_BOX(message_area), scrolled, TRUE, TRUE, 0);
+    gtk_box_reorder_child(GTK_BOX(message_area), scrolled, 0);
+    gtk_widget_show_all(scrolled);
+}
+
 GtkWidget* make_dialog(GtkWindow* parent, const MessageDialogContent& content) {
     const GtkMessageType type = content.kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
                                 : content.kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
@@ -18,6 +81,7 @@ GtkWidget* make_dialog(GtkWindow* parent, const MessageDialogContent& content) {
     GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
                                                buttons, "%s", content.text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), content.title.c_str());
+    fit_to_screen(dialog, parent);
     return dialog;
 }
 

@@ -357,12 +357,16 @@ void WebViewWindow::Impl::web_process_ended(WebKitWebProcessTerminationReason re
         return; // ended on purpose, as when the window closes
     }
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit" : "it crashed";
-    if (!reloads.reload()) {
-        // The window would stay empty for good: the program ends through its fatal-error handler,
-        // which shows the user why.
-        const std::string failure = fmt::format("the web process of the window ended: {}; the interface did not "
-                                                "start after {} loads",
-                                                why, reloads.loads_since_ready());
+    const ReloadLimit::Answer answer = reloads.reload(ReloadLimit::Clock::now());
+    if (answer != ReloadLimit::Answer::reload) {
+        // The window would stay empty, or lose the interface again and again: the program ends through
+        // its fatal-error handler, which shows the user why.
+        const std::string failure =
+            answer == ReloadLimit::Answer::never_ready
+                ? fmt::format("the web process of the window ended: {}; the interface did not start after {} loads", why,
+                              reloads.loads_since_ready())
+                : fmt::format("the web process of the window ended: {}; it has ended {} times within {} seconds", why,
+                              ReloadLimit::kMaxEndsInWindow, ReloadLimit::kWindow.count());
         spdlog::error("{}", failure);
         throw std::runtime_error(failure);
     }
