@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import { tempDir, WAIT_MS, waitFor } from './harness.mjs';
+import { checkTyped, clickUncovered, keysFor, typeOver } from './page.mjs';
 
 // Reads the developer page: its warning, and the text field, the live table or the upload control.
 const READ_PAGE = `(() => {
@@ -45,28 +46,18 @@ export async function waitForDeveloperPage(driver, check, timeoutMs = WAIT_MS) {
   }
 }
 
-// Line breaks are typed as the Enter key: a "\n" in the keys sent is dropped.
-const typed = (text) => text.replaceAll('\n', Key.ENTER);
-
 /** Replaces the configuration text as a user does: select all, then type the new text. */
 export async function typeRawConfig(driver, text) {
-  const field = await driver.findElement(By.css('.raw-config textarea'));
-  await field.click();
-  // On a busy machine the selection can come too late for the key that follows it: clear until empty.
-  for (let i = 0; i < 5 && (await field.getAttribute('value')) !== ''; i++) {
-    await field.sendKeys(Key.chord(Key.CONTROL, 'a'));
-    await field.sendKeys(Key.DELETE);
-  }
-  await field.sendKeys(typed(text));
+  await typeOver(driver, await driver.findElement(By.css('.raw-config textarea')), text);
 }
 
 /** Types `text` at the end of the configuration text. */
 export async function appendRawConfig(driver, text) {
   const field = await driver.findElement(By.css('.raw-config textarea'));
-  await field.click();
-  // The chord on its own: keys sent after a chord in the same call are lost.
-  await field.sendKeys(Key.chord(Key.CONTROL, Key.END));
-  await field.sendKeys(typed(text));
+  const shown = await field.getAttribute('value');
+  await clickUncovered(driver, field);
+  await driver.actions().keyDown(Key.CONTROL).sendKeys(Key.END).keyUp(Key.CONTROL).sendKeys(keysFor(text)).perform();
+  await checkTyped(driver, field, shown + text);
 }
 
 /** Whether the header button labelled `label` can be clicked. */

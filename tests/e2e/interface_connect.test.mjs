@@ -10,6 +10,7 @@ import { simulator } from './hidsim.mjs';
 import {
   answerDialog,
   clickRowButton,
+  clickUncovered,
   contentText,
   headerControls,
   statusText,
@@ -153,7 +154,7 @@ describe('connecting each family', () => {
     );
     assert.notEqual(row, -1);
     const rows = await driver.findElements(By.css('.device-list .n-list-item'));
-    await (await rows[row].findElement(By.css('.connect-button'))).click();
+    await clickUncovered(driver, await rows[row].findElement(By.css('.connect-button')));
     await waitForStatus(driver, 'Device connected, firmware version: 0.1.1');
 
     sim.detach(first);

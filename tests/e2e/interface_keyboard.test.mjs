@@ -8,7 +8,6 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { Key } from 'selenium-webdriver';
 import { binary, demoBinary, invoke, launch, screenshot, tempDir, WAIT_MS, waitFor, waitUntil } from './harness.mjs';
 import { simulator } from './hidsim.mjs';
 import {
@@ -38,6 +37,7 @@ import {
 import {
   clickButton,
   clickRowButton,
+  clickUncovered,
   headerControls,
   toasts,
   typeOver,
@@ -230,7 +230,7 @@ describe('the keyboard page', () => {
     await dragToKey(driver, 'B', 60);
     await waitFor(driver, `return document.querySelector('.n-message') !== null;`);
     assert.deepEqual(await toasts(driver), ['This key is locked']);
-    await (await driver.findElement({ xpath: "//*[contains(@class,'n-collapse-item__header-main')][normalize-space()='Custom Functions']" })).click();
+    await clickUncovered(driver, await driver.findElement({ xpath: "//*[contains(@class,'n-collapse-item__header-main')][normalize-space()='Custom Functions']" }));
     // Once the other section has folded away (its content leaves the page after its transition).
     await waitFor(
       driver,
@@ -252,7 +252,7 @@ describe('the keyboard page', () => {
     await waitFor(driver, `return !!document.querySelector('.n-popconfirm');`);
     assert.deepEqual(await popconfirm(driver), { text: ' 清除按键？ ', buttons: ['确定'] });
     await screenshot(driver, 'keyboard-clear-question');
-    await (await driver.findElement({ xpath: "//*[contains(@class,'n-popconfirm__action')]//button[normalize-space()='确定']" })).click();
+    await clickUncovered(driver, await driver.findElement({ xpath: "//*[contains(@class,'n-popconfirm__action')]//button[normalize-space()='确定']" }));
     await waitForKeyText(driver, 15, '');
 
     await sync();
@@ -271,11 +271,11 @@ describe('the keyboard page', () => {
     await chooseMode(driver, 'More settings');
     assert.equal(await driver.executeScript(`return document.querySelector('.keyboard-keys, .keyboard-footer');`), null);
     await typeNumber(driver, '.light-brightness', 75);
-    await (await driver.findElement({ css: '.light-colour' })).click();
+    await clickUncovered(driver, await driver.findElement({ css: '.light-colour' }));
     const hex = await driver.wait(async () => (await driver.findElements({ css: '.n-color-picker-input input' }))[0], WAIT_MS);
-    await typeOver(driver, hex, '#0AFF00' + Key.ENTER);
+    await typeOver(driver, hex, '#0AFF00', { enter: true });
     await movePointerAway(driver);
-    await (await driver.findElement({ css: '.config-kb' })).click();
+    await clickUncovered(driver, await driver.findElement({ css: '.config-kb' }));
     await waitFor(driver, `return !document.querySelector('.n-color-picker-panel');`);
     await chooseMode(driver, 'Key setting');
     await typeNumber(driver, '.debounce', 2.3);
@@ -336,7 +336,7 @@ describe('the keyboard page', () => {
     assert.equal(await driver.executeScript(`return document.querySelector('.keyboard-footer').innerText.trim();`), 'Percentage mode\nTravel mode');
     await screenshot(driver, 'keyboard-live-percent');
 
-    await (await driver.findElement({ xpath: "//*[contains(@class,'live-display')]//label[normalize-space()='Travel mode']" })).click();
+    await clickUncovered(driver, await driver.findElement({ xpath: "//*[contains(@class,'live-display')]//label[normalize-space()='Travel mode']" }));
     await waitForKeyText(driver, 9, '1.60\n2000');
     assert.equal(await numberValue(driver, '.total-travel'), '4.00');
     await typeNumber(driver, '.total-travel', 2);
@@ -441,7 +441,7 @@ describe('the keyboard page', () => {
 
     await openPresets(driver);
     await waitForPresetNames(driver, ['travel 30', 'travel 30']);
-    await (await driver.findElements({ css: '.preset-manager .preset-item' }))[1].click();
+    await clickUncovered(driver, (await driver.findElements({ css: '.preset-manager .preset-item' }))[1]);
     await waitForNoModal(driver);
     for (const i of [1, 2, 3]) await waitForKeyText(driver, i, '20\n30 ↓ 45 ↑');
     assert.deepEqual(keys().loaded, defaults, 'nothing is written before the sync');
@@ -511,7 +511,7 @@ describe('the travel panel on a keyboard whose travel lies between the panel\'s 
   const presses = () => sim.state(kb).key.saved.ks.map((k) => k.p);
   const stepButton = async (field, label) => {
     const [minus, plus] = await driver.findElements({ css: `.travel-${field} button` });
-    await (label === '+' ? plus : minus).click();
+    await clickUncovered(driver, label === '+' ? plus : minus);
   };
 
   it('focusing the travel fields and leaving them writes nothing, also for values outside their range', async () => {
@@ -520,7 +520,7 @@ describe('the travel panel on a keyboard whose travel lies between the panel\'s 
     for (const selection of [[7, 8], [9]]) {
       for (const i of selection) await clickKey(driver, i);
       for (const field of ['press_percentage', 'release_percentage', 'dead_zone']) {
-        await (await driver.findElement({ css: `.travel-${field} input` })).click();
+        await clickUncovered(driver, await driver.findElement({ css: `.travel-${field} input` }));
       }
       await driver.executeScript('document.activeElement.blur();');
       if (selection[0] === 7) await screenshot(driver, 'keyboard-travel-outside-range');

@@ -10,9 +10,11 @@ import {
   answerDialog,
   clickButton,
   clickRowButton,
+  clickUncovered,
   contentText,
   headerControls,
   toasts,
+  typeOver,
   waitForDeviceNames,
   waitForDialog,
   waitForNoModal,
@@ -244,17 +246,16 @@ describe('small-pad pages', () => {
     await settledScreenshot(driver, 'pads-4k-lighting-solid');
 
     // K1 through the picker's hex input; brightness by the slider's keys.
-    await (await driver.findElement(By.css('.led-color-0 .n-color-picker'))).click();
+    await clickUncovered(driver, await driver.findElement(By.css('.led-color-0 .n-color-picker')));
     const hex = await driver.wait(async () => (await driver.findElements(By.css('.n-color-picker-input input')))[0], WAIT_MS);
-    await hex.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-    await hex.sendKeys('#12AB34', Key.ENTER);
-    await (await driver.findElement(By.css('.mode-label'))).click();
+    await typeOver(driver, hex, '#12AB34', { enter: true });
+    await clickUncovered(driver, await driver.findElement(By.css('.mode-label')));
     await waitFor(driver, `return ![...document.querySelectorAll('.n-color-picker-panel')].some((p) => p.offsetParent !== null);`);
     const handle = await driver.findElement(By.css('.max-brightness .n-slider-handle'));
-    await handle.click();
+    await clickUncovered(driver, handle);
     await driver.actions().sendKeys(Key.ARROW_LEFT, Key.ARROW_LEFT).perform();
 
-    await (await driver.findElement(By.xpath(`//div[contains(@class,'mode-menu')]//*[normalize-space()='Rainbow Flow']`))).click();
+    await clickUncovered(driver, await driver.findElement(By.xpath(`//div[contains(@class,'mode-menu')]//*[normalize-space()='Rainbow Flow']`)));
     await waitFor(driver, `return document.querySelectorAll('.color-setting .control').length === 4;`);
     assert.deepEqual(await formLabels(driver), ['Maximum Brightness', 'Rainbow Switching Step', 'Color Change Rate', 'Delay Processing']);
     await settledScreenshot(driver, 'pads-4k-lighting-rainbow-flow');

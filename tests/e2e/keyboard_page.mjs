@@ -2,11 +2,9 @@
 // panels' fields, the palette, the preset dialog.
 import { By, Origin, until } from 'selenium-webdriver';
 import { WAIT_MS, waitFor } from './harness.mjs';
-import { typeOver } from './page.mjs';
+import { clickUncovered, typeOver } from './page.mjs';
 
 const xpathText = (text) => `normalize-space()='${text}'`;
-/** A key's height on the page (the keyboard page's key size), in CSS pixels. */
-const KEY_HEIGHT = 55;
 
 /** The side column: the preset card's text, the menu's group title and its entries. */
 export function sideColumn(driver) {
@@ -26,7 +24,7 @@ export async function chooseMode(driver, label) {
     until.elementLocated(By.xpath(`//*[contains(@class,'mode-menu')]//*[contains(@class,'n-menu-item-content')][${xpathText(label)}]`)),
     WAIT_MS,
   );
-  await entry.click();
+  await clickUncovered(driver, entry);
   await waitFor(
     driver,
     `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`,
@@ -65,7 +63,7 @@ export function keysWithClass(driver, name) {
 }
 
 export async function clickKey(driver, index) {
-  await (await driver.findElement(By.css(`.keyboard-keys [data-key="${index}"] > *`))).click();
+  await clickUncovered(driver, await driver.findElement(By.css(`.keyboard-keys [data-key="${index}"] > *`)));
 }
 
 /** The footer's buttons under the keyboard. */
@@ -89,13 +87,12 @@ export async function typeNumber(driver, css, value) {
 
 /** Picks the option labelled `label` of the select inside `css`. */
 export async function chooseOption(driver, css, label) {
-  await (await driver.findElement(By.css(css))).click();
+  await clickUncovered(driver, await driver.findElement(By.css(css)));
   const option = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][${xpathText(label)}]`)),
     WAIT_MS,
   );
-  await driver.wait(until.elementIsVisible(option), WAIT_MS);
-  await option.click();
+  await clickUncovered(driver, option);
   await waitFor(driver, `return document.querySelector(arguments[0])?.innerText.trim() === arguments[1];`, WAIT_MS, css, label);
 }
 
@@ -141,7 +138,7 @@ export async function openPaletteSection(driver, title) {
   const active = `document.querySelector('.modify-keys .n-collapse-item--active')`;
   const open = () =>
     driver.executeScript(`return ${active}?.querySelector('.n-collapse-item__header-main').innerText.trim() === arguments[0];`, title);
-  if (!(await open())) await header.click();
+  if (!(await open())) await clickUncovered(driver, header);
   await waitFor(
     driver,
     `const item = ${active};
@@ -156,19 +153,23 @@ export async function openPaletteSection(driver, title) {
 }
 
 /**
- * Scrolls the palette on through the open section, by its height less one key (so that each line of
- * keys is seen whole at one place or the next); answers false, not moving, once the section's last
- * line is in view.
+ * Scrolls the palette on through the open section, by its height less one line of keys (so that each
+ * line is seen whole at one place or the next); answers false, not moving, once the section's last
+ * line is in view or the palette scrolls no further.
  */
 export function scrollPaletteOn(driver) {
   return driver.executeScript(
     `const area = document.querySelector('.modify-keys .n-scrollbar-container');
-     const end = document.querySelector('.modify-keys .n-collapse-item--active .palette-entries').getBoundingClientRect().bottom;
-     const beyond = end - area.getBoundingClientRect().bottom;
+     const entries = document.querySelector('.modify-keys .n-collapse-item--active .palette-entries');
+     const beyond = entries.getBoundingClientRect().bottom - area.getBoundingClientRect().bottom;
      if (beyond <= 1) return false;
-     area.scrollTop += Math.min(beyond, area.clientHeight - arguments[0]);
-     return true;`,
-    KEY_HEIGHT,
+     const key = entries.firstElementChild;
+     const style = getComputedStyle(key);
+     const line = key.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+     if (area.clientHeight <= line) throw new Error('the palette (' + area.clientHeight + ' px) is no higher than a line of keys (' + line + ' px)');
+     const from = area.scrollTop;
+     area.scrollTop += Math.min(beyond, area.clientHeight - line);
+     return area.scrollTop !== from;`,
   );
 }
 
@@ -233,7 +234,7 @@ export function presetDialog(driver) {
 
 /** Opens the preset dialog from its card and waits until it stands still. */
 export async function openPresets(driver) {
-  await (await driver.findElement(By.css('.load-preset'))).click();
+  await clickUncovered(driver, await driver.findElement(By.css('.load-preset')));
   await waitFor(driver, `const d = document.querySelector('.preset-manager'); return !!d && !/transition/.test(d.className);`);
 }
 
@@ -248,7 +249,7 @@ export async function clickPresetButton(driver, position, label) {
   const items = await driver.findElements(By.css('.preset-manager .preset-item'));
   const button = await items[position].findElement(By.xpath(`.//button[${xpathText(label)}]`));
   await driver.wait(until.elementIsEnabled(button), WAIT_MS);
-  await button.click();
+  await clickUncovered(driver, button);
 }
 
 /** Clicks the title-bar button labelled `label` of the preset dialog, once it is enabled. */
@@ -258,7 +259,7 @@ export async function clickPresetDialogButton(driver, label) {
     WAIT_MS,
   );
   await driver.wait(until.elementIsEnabled(button), WAIT_MS);
-  await button.click();
+  await clickUncovered(driver, button);
 }
 
 /** Waits until the preset dialog lists exactly these names. */

@@ -1,7 +1,7 @@
 // Reading and working the small-pad pages: key caps, the travel panel, selects and key capture.
 import { By, Key, until } from 'selenium-webdriver';
 import { WAIT_MS, waitFor } from './harness.mjs';
-import { clickUncovered } from './page.mjs';
+import { clickUncovered, typeOver } from './page.mjs';
 
 /** The labels of the key caps, main keys first, then the side button or the plain keys. */
 export function capLabels(driver) {
@@ -26,7 +26,7 @@ export async function waitForCaps(driver, labels, timeoutMs = WAIT_MS) {
 /** Clicks the n-th cap (0 = first main key) and waits until the click has reached the page. */
 export async function clickCap(driver, n) {
   const caps = await driver.findElements(By.css('.key-settings .key'));
-  await caps[n].click();
+  await clickUncovered(driver, caps[n]);
   await waitFor(driver, `return document.querySelectorAll('.key-settings .key')[arguments[0]].classList.contains('selected');`, WAIT_MS, n);
 }
 
@@ -38,7 +38,7 @@ export function wholeBinding(driver) {
 /** Clicks the selected cap again and waits for the capture overlay. */
 export async function startCapture(driver, n) {
   const caps = await driver.findElements(By.css('.key-settings .key'));
-  await caps[n].click();
+  await clickUncovered(driver, caps[n]);
   await waitFor(driver, `return !!document.querySelector('.key-modal');`);
 }
 
@@ -67,11 +67,8 @@ export async function pressTogether(driver, keys, { release = true } = {}) {
 
 /** Types `value` into the number input inside the element of class `cls`, then leaves it. */
 export async function typeNumber(driver, cls, value) {
-  const input = await driver.findElement(By.css(`.${cls} input`));
-  await clickUncovered(driver, input);
-  await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-  if (value !== '') await input.sendKeys(String(value));
-  await input.sendKeys(Key.TAB);
+  await typeOver(driver, await driver.findElement(By.css(`.${cls} input`)), value);
+  await driver.actions().sendKeys(Key.TAB).perform();
 }
 
 /** The text in the number input inside the element of class `cls`. */
@@ -82,7 +79,7 @@ export function numberText(driver, cls) {
 /** Opens the select of class `cls` and answers its option labels; picks `label` when given. */
 export async function selectOption(driver, cls, label) {
   const open = `return [...document.querySelectorAll('.n-base-select-option')].filter((o) => o.offsetParent !== null)`;
-  await (await driver.findElement(By.css(`.${cls}`))).click();
+  await clickUncovered(driver, await driver.findElement(By.css(`.${cls}`)));
   await waitFor(driver, `${open}.length > 0;`);
   const options = await driver.executeScript(`${open}.map((o) => o.textContent.trim());`);
   if (label !== undefined) {
@@ -90,7 +87,7 @@ export async function selectOption(driver, cls, label) {
       until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${label}']`)),
       WAIT_MS,
     );
-    await option.click();
+    await clickUncovered(driver, option);
   } else {
     await driver.actions().sendKeys(Key.ESCAPE).perform();
   }

@@ -1,5 +1,5 @@
 // Reading and working the interface as a user does: texts on screen, buttons by their label.
-import { By, Key, until } from 'selenium-webdriver';
+import { By, Key, Origin, until } from 'selenium-webdriver';
 import { WAIT_MS, waitFor } from './harness.mjs';
 
 /** The header's status text. */
@@ -60,31 +60,103 @@ export async function clickRowButton(driver, name, button) {
     button === 'connect' || button === 'developer'
       ? `${row}//button[contains(@class,'${button}-button')]`
       : `${row}//button[normalize-space()='${button}']`;
-  await (await driver.wait(until.elementLocated(By.xpath(target)), WAIT_MS)).click();
+  await clickUncovered(driver, await driver.wait(until.elementLocated(By.xpath(target)), WAIT_MS));
 }
+
+// The tag and classes of an element, to name it in a failure.
+const NAME_OF = `(e) => (e ? e.tagName + [...e.classList].map((c) => '.' + c).join('') : 'nothing')`;
+
+// Reads `element`'s box now and at each of the next two animation frames, and what lies at the
+// middle of the last one: a box that moves (a pop-over still opening, a scroll) would take the click
+// somewhere else by the time it arrives.
+const STEADY_POINT = `
+  const [element, done] = [arguments[0], arguments[arguments.length - 1]];
+  element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  const box = () => {
+    const r = element.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  };
+  const boxes = [box()];
+  requestAnimationFrame(() => {
+    boxes.push(box());
+    requestAnimationFrame(() => {
+      boxes.push(box());
+      const [left, top, width, height] = boxes[2];
+      // The middle of the part in the window, as a user sees it.
+      const x = Math.floor((Math.max(left, 0) + Math.min(left + width, innerWidth)) / 2);
+      const y = Math.floor((Math.max(top, 0) + Math.min(top + height, innerHeight)) / 2);
+      const hit = document.elementFromPoint(x, y);
+      done({
+        x, y, boxes,
+        shown: width > 0 && height > 0,
+        still: boxes.every((b) => b.join() === boxes[0].join()),
+        onIt: !!hit && element.contains(hit),
+        hit: (${NAME_OF})(hit),
+      });
+    });
+  });`;
 
 /**
- * Clicks `element` once nothing lies over its middle: notices stack over the top of the page for a
- * few seconds, and a user waits for one that covers a field to go.
+ * Clicks `element` with the pointer at its middle once it stands still (the same box over two
+ * animation frames) and that point is the element's, not a notice's over it: a pop-over opens with a
+ * transition, and a click aimed at a field still moving lands beside it by the time it arrives.
  */
 export async function clickUncovered(driver, element, timeoutMs = WAIT_MS) {
-  await waitFor(
-    driver,
-    `const element = arguments[0];
-     element.scrollIntoView({ block: 'nearest' });
-     const box = element.getBoundingClientRect();
-     const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
-     return !!hit && element.contains(hit);`,
-    timeoutMs,
-    element,
-  );
-  await element.click();
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const seen = await driver.executeAsyncScript(STEADY_POINT, element);
+    if (seen.shown && seen.still && seen.onIt) {
+      // At the very point checked: the driver's element click would aim anew.
+      await driver.actions({ async: true }).move({ origin: Origin.VIEWPORT, x: seen.x, y: seen.y }).click().perform();
+      return;
+    }
+    if (Date.now() > deadline) {
+      const boxes = seen.boxes.map((b) => `[${b.join(', ')}]`);
+      throw new Error(
+        !seen.still
+          ? `the element does not stand still: its box (left, top, width, height) went ${boxes.join(', ')}`
+          : !seen.shown
+            ? `the element is not shown: its box (left, top, width, height) is ${boxes[2]}`
+            : `the element's middle (${seen.x}, ${seen.y}) lies under ${seen.hit}`,
+      );
+    }
+  }
 }
 
-/** Clicks the field `input` and types `text` over everything it shows, as a user does: Ctrl+A, then the text. */
-export async function typeOver(driver, input, text) {
-  await clickUncovered(driver, input);
-  await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(String(text)).perform();
+// Whether the focus is in `field` and what the field shows.
+const TYPED_STATE = `((field, text) => {
+  const focused = field.contains(document.activeElement);
+  return { focused, focus: (${NAME_OF})(document.activeElement), value: field.value, ok: focused && field.value === text };
+})(arguments[0], arguments[1])`;
+
+/**
+ * Waits until the focus is in `field` and the field shows `text`; fails saying which is wrong (keys
+ * typed while the focus is elsewhere are lost without a sound).
+ */
+export async function checkTyped(driver, field, text, timeoutMs = WAIT_MS) {
+  const ok = await waitFor(driver, `return ${TYPED_STATE}.ok;`, timeoutMs, field, text).catch(() => false);
+  if (ok) return;
+  const seen = await driver.executeScript(`return ${TYPED_STATE};`, field, text);
+  throw new Error(
+    seen.focused
+      ? `the field shows ${JSON.stringify(seen.value)}, not the typed ${JSON.stringify(text)}`
+      : `focus is on ${seen.focus}, not on the field`,
+  );
+}
+
+// Line breaks are typed as the Enter key: a "\n" among the keys sent is dropped.
+export const keysFor = (text) => String(text).replaceAll('\n', Key.ENTER);
+
+/**
+ * Clicks the field `input` and types `text` over everything it shows, as a user does: Ctrl+A,
+ * Backspace, then the text; checks that the field has the focus and shows the text, then presses
+ * Enter when `enter` is set.
+ */
+export async function typeOver(driver, input, text, { enter = false, timeoutMs = WAIT_MS } = {}) {
+  await clickUncovered(driver, input, timeoutMs);
+  await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(Key.BACK_SPACE, keysFor(text)).perform();
+  await checkTyped(driver, input, String(text), timeoutMs);
+  if (enter) await driver.actions().sendKeys(Key.ENTER).perform();
 }
 
 /** Clicks the button labelled `label` once no dialog or notice covers it (header and page buttons). */
@@ -117,18 +189,13 @@ export function dialog(driver) {
     };`);
 }
 
-/**
- * Answers the open dialog with the button labelled `label` once it has finished appearing (a click on
- * a button that is still moving in can land on the mask beside it and be lost), and waits until it
- * has gone.
- */
+/** Answers the open dialog with the button labelled `label`, and waits until it has gone. */
 export async function answerDialog(driver, label) {
-  await waitFor(driver, `return document.querySelector('.n-dialog') && !document.querySelector('[class*="-transition-enter"]');`);
   const button = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-dialog__action')]//button[normalize-space()='${label}']`)),
     WAIT_MS,
   );
-  await button.click();
+  await clickUncovered(driver, button);
   await waitFor(driver, `return !document.querySelector('.n-dialog, .n-modal-mask, .n-modal');`);
 }
 
@@ -143,12 +210,12 @@ export function waitForDialog(driver, timeoutMs = WAIT_MS) {
 
 /** Picks a language in the header's select by its menu name. */
 export async function chooseLanguage(driver, name) {
-  await (await driver.findElement(By.css('.header-buttons .language'))).click();
+  await clickUncovered(driver, await driver.findElement(By.css('.header-buttons .language')));
   const option = await driver.wait(
     until.elementLocated(By.xpath(`//div[contains(@class,'n-base-select-option')][normalize-space()='${name}']`)),
     WAIT_MS,
   );
-  await option.click();
+  await clickUncovered(driver, option);
 }
 
 /** The toasts on screen. */

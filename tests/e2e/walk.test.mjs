@@ -21,6 +21,7 @@ import {
   answerDialog,
   clickButton,
   clickRowButton,
+  clickUncovered,
   contentText,
   headerControls,
   waitForDialog,
@@ -40,6 +41,8 @@ const FAMILIES = [
 ];
 const KEYBOARD_MODES = ['Key setting', 'Key bind', 'Key calibration', 'Device debug', 'More settings'];
 const PALETTE_SECTIONS = ['Basic Characters', 'Extended Characters', 'Custom Functions', 'Media Controls', 'Mouse Keys'];
+// More views than the longest section takes in this window: a palette that keeps scrolling fails here.
+const MAX_PALETTE_VIEWS = 12;
 
 const walkDir = path.join(screenshotDir, 'walk');
 let shot = 0;
@@ -179,7 +182,7 @@ describe('a walk through every page', () => {
       }
       if (f.tag === 'kb') {
         for (const [i, mode] of KEYBOARD_MODES.entries()) {
-          await (await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`))).click();
+          await clickUncovered(driver, await driver.findElement(By.xpath(`//*[contains(@class,'mode-menu')]//*[normalize-space()='${mode}']`)));
           await waitFor(driver, `return document.querySelector('.mode-menu .n-menu-item-content--selected')?.innerText.trim() === arguments[0];`, WAIT_MS, mode);
           const name = `keyboard-${i}-${mode.toLowerCase().replace(/ /g, '-')}`;
           await stop(driver, name, status);
@@ -194,7 +197,10 @@ describe('a walk through every page', () => {
               await openPaletteSection(driver, section);
               const sectionName = `${name}-${section.toLowerCase().replace(/ /g, '-')}`;
               if (s > 0) await stop(driver, sectionName, status);
-              for (let part = 2; await scrollPaletteOn(driver); part += 1) await stop(driver, `${sectionName}-${part}`, status);
+              for (let part = 2; await scrollPaletteOn(driver); part += 1) {
+                assert.ok(part <= MAX_PALETTE_VIEWS, `the palette's section ${section} still scrolls on after ${MAX_PALETTE_VIEWS} views`);
+                await stop(driver, `${sectionName}-${part}`, status);
+              }
             }
           }
           if (i === 0) {
@@ -205,7 +211,7 @@ describe('a walk through every page', () => {
             await clickKey(driver, 0);
           }
         }
-        await (await driver.findElement(By.css('.load-preset'))).click();
+        await clickUncovered(driver, await driver.findElement(By.css('.load-preset')));
         await driver.wait(until.elementLocated(By.css('.n-modal')), WAIT_MS);
         await stop(driver, 'keyboard-presets', status);
         await driver.actions().sendKeys('\uE00C').perform(); // Escape
@@ -222,7 +228,7 @@ describe('a walk through every page', () => {
           await clickButton(driver, 'Save Configuration');
           await waitForStatus(driver, 'Configuration synchronized successfully');
           status = { key: 'sync_success' };
-          await (await driver.findElement(By.css('.switch-tab'))).click();
+          await clickUncovered(driver, await driver.findElement(By.css('.switch-tab')));
           await waitFor(driver, `return !!document.querySelector('.color-setting .mode-menu');`);
           await stop(driver, 'page-4k-lighting', status);
         }
