@@ -68,10 +68,21 @@ const NAME_OF = `(e) => (e ? e.tagName + [...e.classList].map((c) => '.' + c).jo
 
 // Reads `element`'s box now and at each of the next two animation frames, and what lies at the
 // middle of the last one: a box that moves (a pop-over still opening, a scroll) would take the click
-// somewhere else by the time it arrives.
+// somewhere else by the time it arrives. A box also stands still while a pop-over waits in the first
+// state of its transition (a dialog at half its size, before it grows), so no transition or animation
+// that ends may be under way on the element or around it either.
 const STEADY_POINT = `
   const [element, done] = [arguments[0], arguments[arguments.length - 1]];
   element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  const inTransition = () => {
+    for (let e = element; e; e = e.parentElement) {
+      const entering = [...e.classList].find((c) => /-(enter|leave)-(from|active|to)$/.test(c));
+      if (entering) return (${NAME_OF})(e);
+    }
+    const running = document.getAnimations().find((a) => a.playState === 'running' &&
+      a.effect?.getTiming().iterations !== Infinity && a.effect?.target?.contains?.(element));
+    return running ? (${NAME_OF})(running.effect.target) : null;
+  };
   const box = () => {
     const r = element.getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
@@ -86,10 +97,11 @@ const STEADY_POINT = `
       const x = Math.floor((Math.max(left, 0) + Math.min(left + width, innerWidth)) / 2);
       const y = Math.floor((Math.max(top, 0) + Math.min(top + height, innerHeight)) / 2);
       const hit = document.elementFromPoint(x, y);
+      const moving = inTransition();
       done({
-        x, y, boxes,
+        x, y, boxes, moving,
         shown: width > 0 && height > 0,
-        still: boxes.every((b) => b.join() === boxes[0].join()),
+        still: !moving && boxes.every((b) => b.join() === boxes[0].join()),
         onIt: !!hit && element.contains(hit),
         hit: (${NAME_OF})(hit),
       });
@@ -113,7 +125,9 @@ export async function clickUncovered(driver, element, timeoutMs = WAIT_MS) {
     if (Date.now() > deadline) {
       const boxes = seen.boxes.map((b) => `[${b.join(', ')}]`);
       throw new Error(
-        !seen.still
+        seen.moving
+          ? `the element is still in a transition (of ${seen.moving})`
+          : !seen.still
           ? `the element does not stand still: its box (left, top, width, height) went ${boxes.join(', ')}`
           : !seen.shown
             ? `the element is not shown: its box (left, top, width, height) is ${boxes[2]}`

@@ -72,6 +72,45 @@ describe('the page helpers', () => {
     assert.equal(await driver.executeScript('return window.entered;'), '#0AFF00');
   });
 
+  it('click a button of a dialog only once its transition has run, not while it waits in its first state', async () => {
+    // As the kit's dialogs open: the first state (small, grown from a far point) holds with the box
+    // unmoved, then the dialog grows to its place while every frame keeps the page busy. Here the
+    // growth starts at a timer, or at once when the pointer moves: a click aimed during the first
+    // state arrives while the dialog grows.
+    await showFixture(
+      driver,
+      `<style>
+         #dialog { position: absolute; left: 300px; top: 200px; width: 200px; height: 120px; background: #eee; }
+         .pop-enter-active { transition: transform 0.6s linear; }
+         .pop-enter-from { transform: scale(0.3); transform-origin: 0 0; }
+         #no { position: absolute; right: 10px; bottom: 10px; width: 60px; height: 30px; }
+       </style>`,
+    );
+    await driver.executeScript(`
+      const dialog = document.createElement('div');
+      dialog.id = 'dialog';
+      dialog.className = 'pop-enter-from pop-enter-active';
+      dialog.innerHTML = '<button id="no">No</button>';
+      document.body.append(dialog);
+      let moving = false;
+      const grow = () => {
+        if (moving || !dialog.classList.contains('pop-enter-from')) return;
+        moving = true;
+        dialog.classList.replace('pop-enter-from', 'pop-enter-to');
+        dialog.addEventListener('transitionend', () => { moving = false; dialog.className = ''; }, { once: true });
+        const busy = () => {
+          const end = performance.now() + 50;
+          while (performance.now() < end);
+          if (moving) requestAnimationFrame(busy);
+        };
+        requestAnimationFrame(busy);
+      };
+      setTimeout(grow, 1000);
+      document.addEventListener('pointermove', grow);`);
+    await clickUncovered(driver, await driver.findElement({ id: 'no' }));
+    assert.deepEqual(await clicks(driver), ['no']);
+  });
+
   it('click what a notice covers once the notice has gone, at the point checked', async () => {
     await showFixture(
       driver,
