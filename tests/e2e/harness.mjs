@@ -194,6 +194,23 @@ async function killTree(pid) {
   await waitUntil(() => pids.every((p) => !processAlive(p)), 'the killed processes to end', 5000).catch(() => {});
 }
 
+/**
+ * Waits until the processes `pids` have ended (at most 5 s), then kills any left: a program's web
+ * processes may outlive it for a moment and still write to its folders.
+ */
+async function endAll(pids) {
+  const ended = () => pids.every((p) => !processAlive(p));
+  if (await waitUntil(ended, 'the program\'s processes to end', 5000).catch(() => false)) return;
+  for (const p of pids) {
+    try {
+      process.kill(p, 'SIGKILL');
+    } catch {
+      // ended already
+    }
+  }
+  await waitUntil(ended, 'the killed processes to end', 5000).catch(() => {});
+}
+
 const SESSION_LOST = /no such session|invalid session id|session (is )?(deleted|not created|closed)|ECONNREFUSED|ECONNRESET|socket hang up/i;
 
 /**
@@ -529,6 +546,7 @@ export async function launch(options = {}) {
             // The quit ends the program: the watch must not take that for a lost page.
             const gone = guard.gone();
             guard.stop();
+            const started = descendantPids(pid);
             try {
               if (!gone) await withTimeout(driver.quit(), 5000, 'closing the program');
             } finally {
@@ -536,6 +554,7 @@ export async function launch(options = {}) {
               if (!(await waitUntil(() => !processAlive(pid), 'the end of the program', 5000).catch(() => false))) {
                 await killTree(pid);
               }
+              await endAll(started);
               stopDriver();
               remove();
             }
@@ -660,6 +679,7 @@ export async function launchOwned(options = {}) {
           } finally {
             const gone = guard.gone();
             guard.stop();
+            const started = descendantPids(child.pid);
             try {
               if (alive() && !gone) {
                 await withTimeout(driver.quit(), 5000, 'ending the driver session').catch(() => {});
@@ -669,6 +689,7 @@ export async function launchOwned(options = {}) {
               if (!(await withTimeout(exited, 5000, 'ending the program').then(() => true, () => false))) {
                 await killTree(child.pid);
               }
+              await endAll(started);
               run.remove();
             }
           }
