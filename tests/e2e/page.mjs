@@ -93,7 +93,7 @@ const STEADY_POINT = `
     requestAnimationFrame(() => {
       boxes.push(box());
       const [left, top, width, height] = boxes[2];
-      // The middle of the part in the window, as a user sees it.
+      // The middle of what shows of it in the window, as a user sees it.
       const x = Math.floor((Math.max(left, 0) + Math.min(left + width, innerWidth)) / 2);
       const y = Math.floor((Math.max(top, 0) + Math.min(top + height, innerHeight)) / 2);
       const hit = document.elementFromPoint(x, y);
