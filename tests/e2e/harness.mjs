@@ -181,9 +181,8 @@ export function webProcessPids(pid) {
   return childPids(pid).filter((child) => processName(child) === 'WebKitWebProces');
 }
 
-/** Kills the process and everything it started; answers once all have ended (at most 5 s). */
-async function killTree(pid) {
-  const pids = [pid, ...descendantPids(pid)];
+/** Kills the processes `pids`; answers once all have ended (at most 5 s). */
+async function killAll(pids) {
   for (const p of pids) {
     try {
       process.kill(p, 'SIGKILL');
@@ -194,21 +193,19 @@ async function killTree(pid) {
   await waitUntil(() => pids.every((p) => !processAlive(p)), 'the killed processes to end', 5000).catch(() => {});
 }
 
+/** Kills the process and everything it started; answers once all have ended (at most 5 s). */
+function killTree(pid) {
+  return killAll([pid, ...descendantPids(pid)]);
+}
+
 /**
  * Waits until the processes `pids` have ended (at most 5 s), then kills any left: a program's web
  * processes may outlive it for a moment and still write to its folders.
  */
 async function endAll(pids) {
-  const ended = () => pids.every((p) => !processAlive(p));
-  if (await waitUntil(ended, 'the program\'s processes to end', 5000).catch(() => false)) return;
-  for (const p of pids) {
-    try {
-      process.kill(p, 'SIGKILL');
-    } catch {
-      // ended already
-    }
+  if (!(await waitUntil(() => pids.every((p) => !processAlive(p)), 'the program\'s processes to end', 5000).catch(() => false))) {
+    await killAll(pids);
   }
-  await waitUntil(ended, 'the killed processes to end', 5000).catch(() => {});
 }
 
 const SESSION_LOST = /no such session|invalid session id|session (is )?(deleted|not created|closed)|ECONNREFUSED|ECONNRESET|socket hang up/i;
