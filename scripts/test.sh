@@ -116,7 +116,8 @@ fi
 
 if [[ -f tests/e2e/package.json ]]; then
   step "end-to-end tests"
-  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test --test-reporter=tap) |
+  # run.mjs: node --test with its TAP report, two files at a time at least (see there).
+  (cd tests/e2e && npm ci --no-audit --no-fund && xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node run.mjs) |
     tee build/e2e.log
   n=$(grep -E '^# pass [0-9]+' build/e2e.log | tail -n 1 | awk '{print $3}' || true)
   passed=$((passed + ${n:-0}))
@@ -134,7 +135,7 @@ if [[ -f tests/e2e/package.json ]]; then
     BRINVEX_IPC_RUN_BIN="$root/build/tsan/tools/ipc-run/ipc-run" \
     BRINVEX_E2E_SCREENSHOTS="$root/build/e2e-screenshots-tsan" \
     TSAN_OPTIONS="$tsan_options log_path=$reports/report" \
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node --test --test-reporter=tap) | tee build/e2e-tsan.log
+    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" node run.mjs) | tee build/e2e-tsan.log
   if compgen -G "$reports/report*" >/dev/null; then
     cat "$reports"/report*
     echo "ThreadSanitizer reported races in the programs above"
