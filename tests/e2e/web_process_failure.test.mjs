@@ -113,7 +113,9 @@ async function start({ env, screen }) {
     exited,
     /** Waits for the fatal-error dialog; fails at once when the program ends without it. */
     async fatalDialog(timeoutMs = WAIT_MS) {
-      const seen = await waitUntil(() => shownDialog(display, DIALOG_TITLE) ?? ended, 'the fatal-error dialog', timeoutMs);
+      const seen = await waitUntil(() => shownDialog(display, DIALOG_TITLE) ?? ended, 'the fatal-error dialog', timeoutMs).catch(
+        (e) => assert.fail(`${e.message}; the program said:\n${err}\nits log:\n${this.log()}`),
+      );
       if (!seen.id) assert.fail(`the program ended (${JSON.stringify(seen)}) without its dialog:\n${err}`);
       return seen;
     },
