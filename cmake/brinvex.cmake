@@ -79,16 +79,25 @@ function(brinvex_library name)
   brinvex_use_pch(${name})
 endfunction()
 
-# brinvex_test(name SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
+# brinvex_test(name SOURCES ... [DEPS ...] [EACH_CASE_ALONE]): a GoogleTest program registered with
+# CTest as one test, all its cases in one process: a sanitizer's start alone took a third of a second,
+# longer than most cases, and gave each build's test step more than half its time. EACH_CASE_ALONE
+# gives every case a process and a CTest test of its own, for programs whose cases are about what a
+# process does first.
 function(brinvex_test name)
   if(NOT BRINVEX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE_ALONE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   brinvex_warnings(${name})
   brinvex_use_pch(${name} TESTS)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ARG_EACH_CASE_ALONE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS gtest)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1200 LABELS gtest)
+  endif()
   set_property(GLOBAL APPEND PROPERTY BRINVEX_TEST_TARGETS ${name})
 endfunction()

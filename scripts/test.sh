@@ -44,11 +44,16 @@ bash scripts/deps.sh
 
 # Totals over every runner, printed as the last line.
 passed=0
-count_ctest() {  # ctest's closing line: "100% tests passed, 0 tests failed out of 32"
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1 || true)
-  local total=${line##* out of }
-  passed=$((passed + ${total:-0}))
+# A test program runs as one CTest test, so its cases are counted from the reports GoogleTest writes
+# (GTEST_OUTPUT, one file per process), beside CTest's other tests.
+unit_tests() {  # build folder, log name
+  local reports="$root/$1/gtest-reports"
+  rm -rf "$reports"
+  GTEST_OUTPUT="xml:$reports/" ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "build/$2"
+  local cases others
+  cases=$(cat "$reports"/*.xml | { grep -o 'result="completed"' || true; } | wc -l)
+  others=$(ctest --test-dir "$1" -N -LE gtest | sed -n 's/^Total Tests: //p')
+  passed=$((passed + cases + ${others:-0}))
 }
 
 # Every build: warnings are errors, each target compiled in a few large units, and line tables as the
@@ -70,8 +75,7 @@ cmake -S . -B build/test "${build_options[@]}" -DBRINVEX_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 
 step "unit tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs" | tee build/ctest-test.log
-count_ctest build/ctest-test.log
+unit_tests build/test ctest-test.log
 
 step "build under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Only the test programs: none of these tests runs the window program.
@@ -81,8 +85,7 @@ cmake --build build/asan -j "$jobs" --target unit_tests
 
 step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee build/ctest-asan.log
-count_ctest build/ctest-asan.log
+  unit_tests build/asan ctest-asan.log
 
 step "build under ThreadSanitizer"
 # The programs embed the web interface of the first build: the end-to-end tests run again on them below.
@@ -92,9 +95,7 @@ cmake --build build/tsan -j "$jobs"
 
 step "unit, device and dispatcher tests under ThreadSanitizer"
 tsan_options="suppressions=$root/cmake/tsan-suppressions.txt second_deadlock_stack=1"
-TSAN_OPTIONS="$tsan_options halt_on_error=1" \
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" | tee build/ctest-tsan.log
-count_ctest build/ctest-tsan.log
+TSAN_OPTIONS="$tsan_options halt_on_error=1" unit_tests build/tsan ctest-tsan.log
 
 step "build of the fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz "${build_options[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRINVEX_FUZZ=ON \
