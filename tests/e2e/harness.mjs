@@ -392,7 +392,9 @@ process.on('exit', () => {
 
 /** Starts an Xvfb server on a free display with a screen of `size` pixels; answers { display (":N"), stop() }. */
 async function startDisplay(size = '1280x800') {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'], {
+  // -noreset: a server resets when its last client leaves, and drops the clients still connecting;
+  // a program starting slowly while a test polled its screen with xdotool lost its display.
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp', '-noreset'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   displays.add(server);
