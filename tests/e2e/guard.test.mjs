@@ -3,8 +3,10 @@
 // in for the program and a driver whose session is gone for WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 import { describe, it } from 'node:test';
-import { guardProgram, processAlive, withTimeout } from './harness.mjs';
+import { guardProgram, processAlive, tempDir, waitUntil, webProcessPids, withTimeout } from './harness.mjs';
 
 const lostSession = () => ({
   execute: async () => {
@@ -74,4 +76,33 @@ describe('the guard of a program that may end by itself', () => {
       }
     });
   }
+});
+
+describe("the window's web processes", () => {
+  it('leave out one that has ended and that the program has not yet reaped', async () => {
+    // A busy program reaps a killed web process late; the guard of a new session took that one for
+    // the window's web process and, seeing it ended, reported the page lost. The stand-in program
+    // starts two processes under the engine's name and, running `sleep`, never reaps the first.
+    const dir = tempDir('brinvex-e2e-zombie-');
+    const web = path.join(dir, 'WebKitWebProcess');
+    fs.symlinkSync('/bin/sleep', web);
+    const program = spawn('sh', ['-c', `${web} 0 & ${web} 60 & exec sleep 60`], { stdio: 'ignore' });
+    let children = [];
+    try {
+      const [ended, live] = await waitUntil(() => {
+        children = fs.readFileSync(`/proc/${program.pid}/task/${program.pid}/children`, 'utf8').split(' ').filter(Boolean).map(Number);
+        return children.length === 2 && !processAlive(children[0]) && processAlive(children[1]) && children;
+      }, 'an ended and a running child');
+      assert.deepEqual(webProcessPids(program.pid), [live], `the ended ${ended} is left out`);
+    } finally {
+      for (const pid of [program.pid, ...children]) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // ended already
+        }
+      }
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
 });

@@ -176,9 +176,12 @@ function processName(pid) {
   }
 }
 
-/** The web engine's page processes of the program `pid` (the name is cut to 15 characters). */
+/**
+ * The web engine's running page processes of the program `pid` (the name is cut to 15 characters).
+ * One that ended stays the program's child until the program reaps it, which a busy one does late.
+ */
 export function webProcessPids(pid) {
-  return childPids(pid).filter((child) => processName(child) === 'WebKitWebProces');
+  return childPids(pid).filter((child) => processName(child) === 'WebKitWebProces' && processAlive(child));
 }
 
 /** Kills the processes `pids`; answers once all have ended (at most 5 s). */
