@@ -27,6 +27,10 @@ import { simulator } from './hidsim.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const DIALOG_TITLE = 'Brinvex Configurator';
+// The bound of the wait for the fatal-error dialog of a program that starts and fails: it writes its
+// backtrace with names before the dialog. On a busy machine the ThreadSanitizer build took up to 15 s
+// to reach its failure and 7 s more to write the backtrace.
+const DIALOG_MS = 60000;
 // The bound of a crash loop: four ends within a minute, and the time the loads take.
 const CRASH_LOOP_MS = 90000;
 
@@ -112,7 +116,7 @@ async function start({ env, screen }) {
     log: () => (fs.existsSync(logFile) ? fs.readFileSync(logFile, 'utf8') : ''),
     exited,
     /** Waits for the fatal-error dialog; fails at once when the program ends without it. */
-    async fatalDialog(timeoutMs = WAIT_MS) {
+    async fatalDialog(timeoutMs = DIALOG_MS) {
       const seen = await waitUntil(() => shownDialog(display, DIALOG_TITLE) ?? ended, 'the fatal-error dialog', timeoutMs).catch(
         (e) => assert.fail(`${e.message}; the program said:\n${err}\nits log:\n${this.log()}`),
       );
@@ -172,7 +176,7 @@ describe('a page whose web process crashes again and again after it is up', () =
         await waitUntil(() => webProcessPids(app.pid).some((pid) => pid !== web), 'a new web process');
         await app.attachAgain();
       }
-      const dialog = await waitUntil(() => shownDialog(display, DIALOG_TITLE), 'the fatal-error dialog');
+      const dialog = await waitUntil(() => shownDialog(display, DIALOG_TITLE), 'the fatal-error dialog', DIALOG_MS);
       const reason = 'the web process of the window ended: it crashed; it has ended 4 times within 60 seconds';
       assert.ok(app.stderr().includes(`uncaught exception std::runtime_error:\n${reason}\nBacktrace`), app.stderr());
       assert.equal(reloads(), 3);
