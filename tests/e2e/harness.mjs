@@ -120,6 +120,9 @@ if (process.env.NODE_TEST_CONTEXT) {
 export const WAIT_MS = 15000;
 // A driver command that has not been answered after this long is taken for a hung program.
 const COMMAND_MS = 60000;
+// A session that has not started after this long is taken for a hung start. On a busy machine the
+// ThreadSanitizer build took over 15 s.
+const SESSION_MS = 60000;
 // How long the window may be without a web process before its page counts as gone.
 const NO_WEB_PROCESS_MS = 10000;
 
@@ -331,7 +334,8 @@ function freePort() {
   });
 }
 
-function waitForPort(port, deadline) {
+/** Waits until `who` listens on `port`; gives up at `deadline`, or when `running()` answers false. */
+function waitForPort(port, deadline, who = 'WebKitWebDriver', running = () => true) {
   return new Promise((resolve, reject) => {
     const attempt = () => {
       const socket = net.connect(port, '127.0.0.1');
@@ -341,7 +345,8 @@ function waitForPort(port, deadline) {
       });
       socket.once('error', () => {
         socket.destroy();
-        if (Date.now() > deadline) reject(new Error(`WebKitWebDriver did not listen on port ${port}`));
+        if (!running()) reject(new Error(`${who} ended before it listened on port ${port}`));
+        else if (Date.now() > deadline) reject(new Error(`${who} did not listen on port ${port}`));
         else setTimeout(attempt, 20);
       });
     };
@@ -478,7 +483,8 @@ export async function prepareRun(options) {
  * options.binary: the program to start (default: the one with the bridge-test commands);
  * options.args: extra program arguments (the program always gets --automation);
  * options.dataHome: XDG_DATA_HOME for the program (default: a new temporary folder);
- * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its own);
+ * options.sessionTimeoutMs: how long the session may take to start (the driver has no time-out of its
+ *   own; default SESSION_MS, a minute);
  * options.screen: the size of the program's screen, as '1024x768' (default 1280x800);
  * options.fakeBrowser: make a stand-in the desktop's web browser; app.openedUrls() lists what it was given;
  * options.env: more environment variables for the program (such as HIDSIM_DEVICES for the demo).
@@ -523,7 +529,7 @@ export async function launch(options = {}) {
           'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...(options.args ?? [])] },
         })
         .build(),
-      options.sessionTimeoutMs ?? 15000,
+      options.sessionTimeoutMs ?? SESSION_MS,
       'starting the program session',
     );
     const pid = await waitUntil(programPid, 'the program among the driver\'s processes', 5000);
@@ -631,7 +637,7 @@ export async function launchOwned(options = {}) {
         .usingServer(`http://127.0.0.1:${driverPort}`)
         .withCapabilities({ browserName: APP_NAME, 'webkitgtk:browserOptions': {} })
         .build(),
-      options.sessionTimeoutMs ?? 15000,
+      options.sessionTimeoutMs ?? SESSION_MS,
       'attaching to the program',
     );
     guard?.stop();
@@ -645,7 +651,7 @@ export async function launchOwned(options = {}) {
     return driver;
   };
   try {
-    await waitForPort(inspectorPort, Date.now() + 10000);
+    await waitForPort(inspectorPort, Date.now() + SESSION_MS, "the program's inspector", alive);
     let driver = await attach();
     let checks = pageErrorChecks(driver, pageErrors);
     const app = {
