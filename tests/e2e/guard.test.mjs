@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { guardProgram, processAlive, tempDir, waitUntil, webProcessPids, withTimeout } from './harness.mjs';
+import { guardProgram, launchOwned, processAlive, tempDir, waitUntil, webProcessPids, withTimeout } from './harness.mjs';
 
 const lostSession = () => ({
   execute: async () => {
@@ -104,5 +104,11 @@ describe("the window's web processes", () => {
       }
       fs.rmSync(dir, { recursive: true, force: true });
     }
+  });
+});
+
+describe('a program that ends as it starts', () => {
+  it('fails its launch once it has ended, saying so, rather than at the bound of a start', async () => {
+    await assert.rejects(launchOwned({ binary: '/bin/false' }), /^Error: the program's inspector ended before it listened on port \d+/);
   });
 });
