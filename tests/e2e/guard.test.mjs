@@ -6,7 +6,17 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { guardProgram, launchOwned, processAlive, tempDir, waitUntil, webProcessPids, withTimeout } from './harness.mjs';
+import {
+  childPids,
+  guardProgram,
+  killAll,
+  launchOwned,
+  processAlive,
+  tempDir,
+  waitUntil,
+  webProcessPids,
+  withTimeout,
+} from './harness.mjs';
 
 const lostSession = () => ({
   execute: async () => {
@@ -90,18 +100,12 @@ describe("the window's web processes", () => {
     let children = [];
     try {
       const [ended, live] = await waitUntil(() => {
-        children = fs.readFileSync(`/proc/${program.pid}/task/${program.pid}/children`, 'utf8').split(' ').filter(Boolean).map(Number);
+        children = childPids(program.pid);
         return children.length === 2 && !processAlive(children[0]) && processAlive(children[1]) && children;
       }, 'an ended and a running child');
       assert.deepEqual(webProcessPids(program.pid), [live], `the ended ${ended} is left out`);
     } finally {
-      for (const pid of [program.pid, ...children]) {
-        try {
-          process.kill(pid, 'SIGKILL');
-        } catch {
-          // ended already
-        }
-      }
+      await killAll([program.pid, ...children]);
       fs.rmSync(dir, { recursive: true, force: true });
     }
   });

@@ -138,7 +138,7 @@ export async function waitUntil(check, what, timeoutMs = WAIT_MS) {
 }
 
 // Processes, read from /proc.
-function childPids(pid) {
+export function childPids(pid) {
   let tasks;
   try {
     tasks = fs.readdirSync(`/proc/${pid}/task`);
@@ -188,7 +188,7 @@ export function webProcessPids(pid) {
 }
 
 /** Kills the processes `pids`; answers once all have ended (at most 5 s). */
-async function killAll(pids) {
+export async function killAll(pids) {
   for (const p of pids) {
     try {
       process.kill(p, 'SIGKILL');
